@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drawing.h"
+
+// Oil temperature and pressure dial.
+Drawing lube_dual_dial();
+Drawing lube_dual_needle();
+Drawing lube_dual_hub_disc();
+
+// Fuel flow dial.
+Drawing burn_dial_face();
+Drawing burn_dial_needle();
+
+// Manifold pressure and tachometer: one design, two faces.
+enum class RoundDial { ManifoldPressure, EngineSpeed };
+Drawing round_dial_face(RoundDial dial);
+Drawing round_dial_needle();
+Drawing round_dial_cap();
+
+// Lever quadrant.
+Drawing lever_bank_background();
+Drawing throttle_knob();
+Drawing propeller_knob();
+Drawing mixture_knob();
+
+// Engine data monitor. Selector positions in the order of the icon images.
+enum class MonitorPage { Inst, Elec, Power, Temp, Fuel };
+Drawing monitor_face();
+Drawing monitor_knob(MonitorPage page);
+
+// Heat and anti-ice switches: column 0..4.
+Drawing switch_strip_off();
+Drawing switch_on(int column);
