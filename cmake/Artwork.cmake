@@ -1,0 +1,28 @@
+# The artwork generator is a native program (the machine's own compiler),
+# built in a tree of its own beside the cross build.
+include(ExternalProject)
+
+set(ARTWORK_BUILD_DIR ${CMAKE_BINARY_DIR}/artwork-native)
+ExternalProject_Add(artwork_native
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/artwork
+    BINARY_DIR ${ARTWORK_BUILD_DIR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS TRUE
+    USES_TERMINAL_BUILD TRUE)
+
+# Writes every bitmap and sound anew into resources/.
+add_custom_target(regenerate_artwork
+    COMMAND ${ARTWORK_BUILD_DIR}/artwork --out ${RESOURCES_DIR}
+    DEPENDS artwork_native
+    COMMENT "Regenerating resources/"
+    VERBATIM)
+
+add_custom_target(contact_sheet
+    COMMAND ${ARTWORK_BUILD_DIR}/artwork --contact-sheet ${CMAKE_BINARY_DIR}/contact-sheet.png
+    DEPENDS artwork_native
+    VERBATIM)
+
+# The generator's own tests, among them that the committed files are what
+# it makes today.
+add_test(NAME artwork COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${ARTWORK_BUILD_DIR} --output-on-failure)

@@ -1,0 +1,40 @@
+# add_gauge_module(<Deliverable> SOURCES ... RESOURCE_SCRIPT <file.rc>
+#                  [IMPORTS <lib>...] [KEEPS_INSTANCE] [DEFINITIONS ...])
+#
+# Builds <Deliverable>.gau: a 32-bit DLL without the C runtime's start-up
+# code that exports exactly Linkage and ImportTable (the module-definition
+# file turns the export-everything default off) and imports only the system
+# libraries it names.
+
+set(GAUGE_COMPILE_OPTIONS
+    -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-threadsafe-statics
+    # x87 code for a processor without SSE, as the simulator's machines had
+    -march=pentium2 -mfpmath=387)
+
+set(GAUGE_MODULE_DEF ${CMAKE_CURRENT_LIST_DIR}/../gaugekit/module.def)
+
+function(add_gauge_module name)
+    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
+    add_library(${name} SHARED ${GM_SOURCES} ${GM_RESOURCE_SCRIPT})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name})
+    target_compile_definitions(${name} PRIVATE ${GM_DEFINITIONS})
+    if(GM_KEEPS_INSTANCE)
+        set(entry _gaugekit_entry_keeping_instance@12)
+    else()
+        set(entry _gaugekit_entry@12)
+    endif()
+    target_link_libraries(${name} PRIVATE GaugeKit)
+    target_link_options(${name} PRIVATE
+        -nostdlib -Wl,--entry,${entry} -Wl,--no-seh
+        ${GAUGE_MODULE_DEF})
+    target_link_libraries(${name} PRIVATE ${GM_IMPORTS} kernel32 msvcrt gcc)
+    # The resource script names its files relative to its own folder.
+    get_filename_component(rc_dir ${GM_RESOURCE_SCRIPT} DIRECTORY)
+    if(NOT IS_ABSOLUTE "${rc_dir}")
+        set(rc_dir ${CMAKE_CURRENT_SOURCE_DIR}/${rc_dir})
+    endif()
+    target_include_directories(${name} PRIVATE ${rc_dir})
+    if(NOT GM_TEST_FIXTURE)
+        set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+    endif()
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace panelhost {
+
+// What the host reports about a module it cannot run: one clear message
+// naming the module, the record and the field.
+class HostError : public std::runtime_error {
+public:
+    explicit HostError(const std::string& message) : std::runtime_error(message) {}
+};
+
+inline std::string address_text(unsigned long value)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "0x00000000";
+    for (int i = 9; i >= 2; --i, value >>= 4) text[i] = digits[value & 15];
+    return text;
+}
+
+}  // namespace panelhost

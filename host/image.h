@@ -1,0 +1,49 @@
+// Pixels as the host draws them: 32-bit 0xAARRGGBB, top-down rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace panelhost {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    Image() = default;
+    Image(int w, int h, std::uint32_t fill = 0xFF000000u) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+inline constexpr std::uint32_t opaque_black = 0xFF000000u;
+
+// In bitmap elements pure black is transparent.
+inline bool is_transparent(std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) == 0; }
+
+// Decodes a device-independent bitmap as stored in a bitmap resource (the
+// info header, palette and bottom-up rows; no file header). Only the
+// uncompressed 8-bit and 24/32-bit forms occur. Returns false, with a reason,
+// for anything else or for data shorter than the header says.
+bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& out, std::string& why);
+
+// Copies src with its top-left corner at (x, y), leaving pure black out.
+void blit(Image& dst, const Image& src, int x, int y);
+
+// Draws src turned by angle radians (clockwise on screen, y down) about its
+// pixel (origin_x, origin_y), which lands on dst's (pivot_x, pivot_y).
+// Nearest-neighbour sampling of each destination pixel centre; pure black
+// stays transparent.
+void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
+                  double angle);
+
+// Writes a PNG through a temporary file, so that a failed write leaves no
+// half-written picture behind.
+bool write_png(const std::string& path, const Image& image);
+
+}  // namespace panelhost

@@ -1,0 +1,119 @@
+// panelhost: loads gauge modules as the simulator does, runs them for a few
+// frames and writes what each draws to a PNG.
+//
+//   panelhost [--out DIR] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]
+//
+// Without gauges it runs every .gau beside the program.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "panel_host.h"
+
+namespace {
+
+std::string program_folder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+std::vector<std::string> modules_beside_program()
+{
+    std::vector<std::string> found;
+    const std::string folder = program_folder();
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "*.gau").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do found.push_back(folder + entry.cFileName);
+    while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::fprintf(stderr, "panelhost: %s\nusage: panelhost [--out DIR] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]\n",
+                 problem.c_str());
+    std::exit(2);
+}
+
+std::string stem(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of("\\/") + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out = ".";
+    int frames = 2;
+    std::vector<std::pair<int, double>> settings;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--out") {
+            out = next();
+        } else if (arg == "--frames") {
+            frames = std::atoi(next().c_str());
+            if (frames < 1) usage("--frames needs a number from 1 up");
+        } else if (arg == "--set") {
+            const std::string setting = next();
+            const auto equals = setting.find('=');
+            char* end = nullptr;
+            if (equals == std::string::npos) usage("--set needs ID=VALUE, not " + setting);
+            const long id = std::strtol(setting.c_str(), &end, 0);
+            const double value = std::strtod(setting.c_str() + equals + 1, nullptr);
+            if (end != setting.c_str() + equals) usage("--set needs a number before '=', not " + setting);
+            settings.emplace_back(int(id), value);
+        } else if (arg.rfind("--", 0) == 0) {
+            usage("unknown option " + arg);
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.empty()) {
+        paths = modules_beside_program();
+        if (paths.empty()) {
+            std::printf("panelhost: built; no gauge modules beside it in %s yet\n", program_folder().c_str());
+            return 0;
+        }
+    }
+
+    try {
+        panelhost::PanelHost host;
+        for (const auto& [id, value] : settings) host.set_variable(id, value);
+        std::vector<std::pair<std::string, panelhost::Image>> pictures;
+        for (const auto& path : paths) {
+            panelhost::Gauge& gauge = host.load(path);
+            gauge.start();
+            for (int frame = 0; frame < frames; ++frame) gauge.frame();
+            pictures.emplace_back(out + "\\" + stem(path) + ".png", gauge.frame_image());
+            gauge.kill();
+        }
+        // Written only once every gauge has run.
+        CreateDirectoryA(out.c_str(), nullptr);
+        for (const auto& [file, image] : pictures) {
+            if (!panelhost::write_png(file, image)) {
+                std::fprintf(stderr, "panelhost: cannot write %s\n", file.c_str());
+                return 1;
+            }
+            std::printf("panelhost: wrote %s (%d x %d)\n", file.c_str(), image.width, image.height);
+        }
+    } catch (const panelhost::HostError& error) {
+        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

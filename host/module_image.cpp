@@ -1,0 +1,60 @@
+#include "module_image.h"
+
+#include <windows.h>
+
+namespace panelhost {
+
+namespace {
+
+const IMAGE_NT_HEADERS32* nt_headers(void* module_handle)
+{
+    auto* base = static_cast<const std::uint8_t*>(module_handle);
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    return reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+}
+
+const IMAGE_DATA_DIRECTORY& directory(void* module_handle, int index)
+{
+    return nt_headers(module_handle)->OptionalHeader.DataDirectory[index];
+}
+
+}  // namespace
+
+ModuleImage module_image_of(void* module_handle)
+{
+    return {reinterpret_cast<std::uintptr_t>(module_handle), nt_headers(module_handle)->OptionalHeader.SizeOfImage};
+}
+
+std::vector<std::string> exported_names(void* module_handle)
+{
+    std::vector<std::string> names;
+    const auto& dir = directory(module_handle, IMAGE_DIRECTORY_ENTRY_EXPORT);
+    if (dir.VirtualAddress == 0) return names;
+    auto* base = static_cast<const std::uint8_t*>(module_handle);
+    auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    auto* name_rvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<const char*>(base + name_rvas[i]));
+    // Exports by ordinal alone have no name; count them so that they show.
+    for (DWORD i = exports->NumberOfNames; i < exports->NumberOfFunctions; ++i) names.emplace_back("#ordinal");
+    return names;
+}
+
+std::vector<std::string> imported_libraries(void* module_handle)
+{
+    std::vector<std::string> names;
+    const auto& dir = directory(module_handle, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (dir.VirtualAddress == 0) return names;
+    auto* base = static_cast<const std::uint8_t*>(module_handle);
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); entry->Name != 0;
+         ++entry) {
+        names.emplace_back(reinterpret_cast<const char*>(base + entry->Name));
+    }
+    return names;
+}
+
+bool has_tls_directory(void* module_handle)
+{
+    return directory(module_handle, IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress != 0;
+}
+
+}  // namespace panelhost

@@ -1,0 +1,34 @@
+// What a loaded module's image says about itself: where it lies in memory,
+// which names it exports and which libraries it imports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace panelhost {
+
+struct ModuleImage {
+    std::uintptr_t base = 0;
+    std::size_t size = 0;  // SizeOfImage: every address of the module lies below base + size
+
+    bool holds(const void* address, std::size_t bytes) const
+    {
+        const auto a = reinterpret_cast<std::uintptr_t>(address);
+        return a >= base && bytes <= size && a - base <= size - bytes;
+    }
+};
+
+// Reads the mapped image of a module loaded by the system loader.
+ModuleImage module_image_of(void* module_handle);
+
+std::vector<std::string> exported_names(void* module_handle);
+
+// Library names as the import directory spells them (e.g. "KERNEL32.dll").
+std::vector<std::string> imported_libraries(void* module_handle);
+
+// True when the module has a thread-local storage directory.
+bool has_tls_directory(void* module_handle);
+
+}  // namespace panelhost

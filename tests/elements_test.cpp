@@ -1,0 +1,163 @@
+// The fixture's elements through update and draw: callbacks see the host
+// variables, their answers place the needle, icon and slider, and module
+// arithmetic comes out the same whatever x87 precision the host left set.
+#include <cmath>
+
+#include "test_support.h"
+#include "x87_control.h"
+
+using namespace panelhost;
+
+namespace {
+
+constexpr int needle_var = 500, icon_var = 501, slider_var = 502;
+
+class ElementsTest : public HostTest {
+protected:
+    Gauge* gauge = nullptr;
+    void SetUp() override
+    {
+        gauge = &load_fixture();
+        gauge->start();
+    }
+    double shown(const char* path) const { return gauge->element(path)->shown; }
+    bool white(int x, int y) const { return (gauge->frame_image().at(x, y) & 0xFFFFFF) == 0xFAFAFA; }
+};
+
+// The fixture's conversion, one double operation at a time at double
+// precision.
+double expected_conversion(double v)
+{
+    const unsigned short saved = x87_control_word();
+    set_x87_control_word(x87_control_word_for(X87Precision::double_));
+    volatile double r = v;
+    r = r * (1.0 / 117.0);
+    r = r * 9.0;
+    r = r * 0.2;
+    r = r * (25.0 / 46.0);
+    const double result = r;
+    set_x87_control_word(saved);
+    return result;
+}
+
+}  // namespace
+
+TEST_F(ElementsTest, InstallFillsTheImageRecordWithTheBitmapsSize)
+{
+    const HostElement* background = gauge->element("root");
+    const auto* record = reinterpret_cast<const gaugekit::StaticImageElement*>(background->record);
+    ASSERT_EQ(record->image_record, &background->image_record);
+    const auto* bytes = static_cast<const std::uint8_t*>(record->image_record);
+    EXPECT_EQ(*reinterpret_cast<const std::int32_t*>(bytes + 4), 64);
+    EXPECT_EQ(*reinterpret_cast<const std::int32_t*>(bytes + 8), 48);
+    gauge->kill();
+    EXPECT_EQ(record->image_record, nullptr);
+}
+
+class PrecisionTest : public ElementsTest, public ::testing::WithParamInterface<X87Precision> {};
+
+TEST_P(PrecisionTest, GuardedArithmeticIsDoublePrecisionWhateverTheHostLeftSet)
+{
+    host.x87_precision = GetParam();
+    int unguarded_differs = 0;
+    for (double v : {14352.0, 1.0, 3.0, 7.0, 12345.0, 299.0, 5981.0, 123456789.0, 0.1, -7777.0}) {
+        host.set_variable(needle_var, v);
+        gauge->update();
+        EXPECT_EQ(shown("root.next_list[0]"), expected_conversion(v)) << v;
+        if (shown("root.next_list[0].next_list[0]") != expected_conversion(v)) ++unguarded_differs;
+    }
+    // The same arithmetic left to the host's setting does differ, except at
+    // double precision: the fixture shows what the guard is for.
+    if (GetParam() == X87Precision::double_)
+        EXPECT_EQ(unguarded_differs, 0);
+    else
+        EXPECT_GT(unguarded_differs, 0);
+}
+
+TEST_P(PrecisionTest, HostsPrecisionIsRestoredAfterModuleCode)
+{
+    host.x87_precision = GetParam();
+    const unsigned short before = x87_control_word();
+    gauge->update();
+    EXPECT_EQ(x87_control_word(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(X87, PrecisionTest,
+                         ::testing::Values(X87Precision::extended, X87Precision::double_, X87Precision::single),
+                         [](const auto& info) -> std::string {
+                             switch (info.param) {
+                             case X87Precision::single: return "Single";
+                             case X87Precision::double_: return "Double";
+                             case X87Precision::extended: break;
+                             }
+                             return "Extended";
+                         });
+
+TEST_F(ElementsTest, CallbacksSeeTheHostVariables)
+{
+    host.set_variable(icon_var, 1.0);
+    host.set_variable(slider_var, 20.0);
+    gauge->update();
+    EXPECT_EQ(shown("root.next_list[1]"), 1.0);
+    EXPECT_EQ(shown("root.next_list[2]"), 20.0);  // no callback: the value unconverted
+}
+
+TEST_F(ElementsTest, NeedlePointsAtTheTablePointsAndBetween)
+{
+    // Pivot (32, 24); the table points right (0), down (10) and left (20).
+    struct Case {
+        double value;
+        int x, y;  // a pixel on the needle, 12 px from the pivot
+    } cases[] = {{0.0, 44, 24}, {10.0, 32, 36}, {20.0, 20, 24}, {5.0, 40, 32}, {-3.0, 44, 24}, {25.0, 20, 24}};
+    for (const Case& c : cases) {
+        // The fixture's conversion scales by 5/598: invert it.
+        host.set_variable(needle_var, c.value * 598.0 / 5.0);
+        gauge->frame();
+        EXPECT_TRUE(white(c.x, c.y)) << c.value;
+        EXPECT_FALSE(white(64 - c.x, 48 - c.y)) << c.value;  // nothing on the opposite side
+    }
+}
+
+TEST_F(ElementsTest, IconShowsTheImageOfItsIndexAndMinusOneHidesIt)
+{
+    auto colour = [&] { return gauge->frame_image().at(4, 4) & 0xFFFFFF; };
+    host.set_variable(icon_var, 0.0);
+    gauge->frame();
+    EXPECT_EQ(colour(), 0xC82828u);
+    host.set_variable(icon_var, 1.0);
+    gauge->frame();
+    EXPECT_EQ(colour(), 0x28C828u);
+    host.set_variable(icon_var, -1.0);
+    gauge->frame();
+    EXPECT_EQ(colour(), 0x3C3C46u);  // the background
+}
+
+TEST_F(ElementsTest, SliderMovesByValueTimesScaleAndClipsToTheGauge)
+{
+    auto knob_at = [&](int x, int y) { return (gauge->frame_image().at(x, y) & 0xFFFFFF) == 0x2828C8u; };
+    host.set_variable(slider_var, 0.0);
+    gauge->frame();
+    EXPECT_TRUE(knob_at(50, 40));
+    EXPECT_TRUE(knob_at(55, 43));
+    host.set_variable(slider_var, 20.0);  // scale -0.5: 10 px up
+    gauge->frame();
+    EXPECT_TRUE(knob_at(50, 30));
+    EXPECT_FALSE(knob_at(50, 40));
+    host.set_variable(slider_var, -10.0);  // 5 px down: its last row is below the gauge
+    gauge->frame();
+    EXPECT_TRUE(knob_at(50, 45));
+    EXPECT_TRUE(knob_at(55, 47));
+    EXPECT_EQ(gauge->frame_image().height, 48);
+}
+
+TEST_F(ElementsTest, PureBlackInBitmapsIsTransparent)
+{
+    host.set_variable(needle_var, 0.0);
+    gauge->frame();
+    // The needle bitmap's black surround (its first columns and rows) leaves
+    // the background showing.
+    EXPECT_EQ(gauge->frame_image().at(31, 24) & 0xFFFFFF, 0x3C3C46u);
+    EXPECT_EQ(gauge->frame_image().at(40, 22) & 0xFFFFFF, 0x3C3C46u);
+    // The background's own black corners stay black: nothing is under them.
+    EXPECT_EQ(gauge->frame_image().at(0, 0) & 0xFFFFFF, 0u);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panel_host.h"
+
+// The folder the tests run from; modules and fixtures are built beside it.
+std::string test_folder();
+std::string fixture_path(const std::string& module);  // fixtures\<module>.gau
+std::string module_path(const std::string& module);   // <module>.gau beside the tests
+
+std::uint32_t address_of(const void* pointer);
+
+// Runs each test with a panel host of its own.
+class HostTest : public ::testing::Test {
+protected:
+    panelhost::PanelHost host;
+
+    panelhost::Gauge& load_fixture(const std::string& name = "FixtureGauge") { return host.load(fixture_path(name)); }
+};

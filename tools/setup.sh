@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a Debian machine.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+else
+  SUDO=(sudo)
+fi
+
+say() { printf 'setup: %s\n' "$*"; }
+
+packages=(
+  cmake make pkg-config
+  g++-mingw-w64-i686-posix      # the cross compiler for the 32-bit modules and the host
+  googletest                    # sources under /usr/src/googletest, built with the cross compiler
+  wine wine32:i386              # runs the host and the tests
+  libstb-dev                    # PNG writing in the panel host (header only)
+  g++ libcairo2-dev libimagequant-dev fonts-dejavu-core   # the artwork generator
+  xvfb xauth                    # a display for the host's window
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  say "adding the i386 architecture (32-bit Wine needs it)"
+  "${SUDO[@]}" dpkg --add-architecture i386
+  case " ${missing[*]} " in *" wine32:i386 "*) ;; *) missing+=(wine32:i386) ;; esac
+fi
+
+if [ ${#missing[@]} -eq 0 ]; then
+  say "all packages are installed"
+  exit 0
+fi
+
+say "installing: ${missing[*]}"
+"${SUDO[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+say "done"
