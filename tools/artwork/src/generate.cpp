@@ -1,6 +1,7 @@
 #include "generate.h"
 
 #include <fstream>
+#include <ostream>
 #include <iterator>
 
 #include "dib.h"
@@ -66,4 +67,18 @@ std::vector<std::string> compare_with(const std::filesystem::path& dir, const st
       differences.push_back("differs: " + f.path);
   }
   return differences;
+}
+
+bool generate_and_write(const std::vector<BitmapResource>& bitmaps, const std::vector<SoundResource>& sounds,
+                        const std::filesystem::path& dir, std::ostream& messages) {
+  const Generation g = generate(bitmaps, sounds);
+  if (!g.problems.empty()) {
+    messages << "artwork: refusing to write anything; " << g.problems.size() << " problem(s):\n";
+    for (const std::string& p : g.problems) messages << "  " << p << "\n";
+    return false;
+  }
+  const std::vector<std::string> errors = write_files(dir, g.files);
+  for (const std::string& e : errors) messages << "artwork: " << e << "\n";
+  if (errors.empty()) messages << "artwork: wrote " << g.files.size() << " files under " << dir.string() << "\n";
+  return errors.empty();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,8 @@ std::vector<std::string> write_files(const std::filesystem::path& dir, const std
 std::vector<std::string> compare_with(const std::filesystem::path& dir, const std::vector<GeneratedFile>& files);
 
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path, bool* ok = nullptr);
+
+// Generates everything, and writes under dir only when every resource passed
+// its checks; problems go to `messages`. True when all files were written.
+bool generate_and_write(const std::vector<BitmapResource>& bitmaps, const std::vector<SoundResource>& sounds,
+                        const std::filesystem::path& dir, std::ostream& messages);

@@ -36,12 +36,8 @@ int run(const std::vector<std::string>& args) {
   const std::string& target = args[1];
 
   if (mode == "--out") {
-    const Generation g = generate_or_report();
-    if (!g.problems.empty()) return 1;
-    const std::vector<std::string> errors = write_files(target, g.files);
-    for (const std::string& e : errors) std::cerr << "artwork: " << e << "\n";
-    if (errors.empty()) std::cout << "artwork: wrote " << g.files.size() << " files under " << target << "\n";
-    return errors.empty() ? 0 : 1;
+    const bool written = generate_and_write(bitmap_catalog(), sound_catalog(), target, std::cerr);
+    return written ? 0 : 1;
   }
   if (mode == "--check") {
     const Generation g = generate_or_report();
