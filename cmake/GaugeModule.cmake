@@ -26,6 +26,8 @@ function(add_gauge_module name)
     target_link_libraries(${name} PRIVATE GaugeKit)
     target_link_options(${name} PRIVATE
         -nostdlib -Wl,--entry,${entry} -Wl,--no-seh
+        # Nothing newer than the Windows of the simulator's day.
+        -Wl,--subsystem,windows:4.0 -Wl,--major-os-version,4 -Wl,--minor-os-version,0
         ${GAUGE_MODULE_DEF})
     target_link_libraries(${name} PRIVATE ${GM_IMPORTS} kernel32 msvcrt gcc)
     # The resource script names its files relative to its own folder.

@@ -52,6 +52,14 @@ std::vector<std::string> imported_libraries(void* module_handle)
     return names;
 }
 
+int required_windows_version(void* module_handle)
+{
+    const auto& header = nt_headers(module_handle)->OptionalHeader;
+    const int os = header.MajorOperatingSystemVersion * 100 + header.MinorOperatingSystemVersion;
+    const int subsystem = header.MajorSubsystemVersion * 100 + header.MinorSubsystemVersion;
+    return os > subsystem ? os : subsystem;
+}
+
 bool has_tls_directory(void* module_handle)
 {
     return directory(module_handle, IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress != 0;

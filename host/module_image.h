@@ -28,6 +28,10 @@ std::vector<std::string> exported_names(void* module_handle);
 // Library names as the import directory spells them (e.g. "KERNEL32.dll").
 std::vector<std::string> imported_libraries(void* module_handle);
 
+// The Windows version the image asks for (the higher of its operating
+// system and subsystem versions), as major * 100 + minor.
+int required_windows_version(void* module_handle);
+
 // True when the module has a thread-local storage directory.
 bool has_tls_directory(void* module_handle);
 

@@ -100,6 +100,7 @@ TEST_F(HostTest, ModuleExportsExactlyLinkageAndImportTableAndImportsOnlySystemLi
     for (const std::string& library : imported_libraries(gauge.module_handle()))
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), lower(library)), allowed.end()) << library;
     EXPECT_FALSE(has_tls_directory(gauge.module_handle()));
+    EXPECT_LE(required_windows_version(gauge.module_handle()), 400);
 }
 
 TEST_F(HostTest, TwoModulesSideBySideShareNothing)
