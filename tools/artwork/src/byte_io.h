@@ -15,7 +15,7 @@ inline void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   put_u16(out, v >> 16);
 }
 inline void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) {
-  out.insert(out.end(), tag.begin(), tag.end());
+  for (char c : tag) out.push_back(static_cast<std::uint8_t>(c));
 }
 inline std::uint32_t get_u16(std::span<const std::uint8_t> in, std::size_t at) {
   return in[at] | (in[at + 1] << 8);

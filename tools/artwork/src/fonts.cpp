@@ -42,6 +42,13 @@ InkBox ink_of(cairo_t* cr, std::string_view text) {
   return {e.x_bearing, e.y_bearing, e.width, e.height};
 }
 
+// As outlines rather than cached glyph images: the image backend would round
+// each glyph to a whole pixel, opening gaps inside small words.
+void fill_text(cairo_t* cr, std::string_view text) {
+  cairo_text_path(cr, std::string(text).c_str());
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 cairo_font_face_t* font_face(Typeface typeface) {
@@ -75,8 +82,7 @@ void text_centred(cairo_t* cr, Typeface typeface, double size, std::string_view 
   const InkBox ink = ink_of(cr, text);
   set_colour(cr, colour);
   cairo_move_to(cr, centre.x - ink.x - ink.width / 2, centre.y - ink.y - ink.height / 2);
-  cairo_show_text(cr, std::string(text).c_str());
-  cairo_new_path(cr);
+  fill_text(cr, text);
 }
 
 void text_in_box(cairo_t* cr, Typeface typeface, std::string_view text, int x0, int y0, int x1, int y1,
@@ -95,6 +101,5 @@ void text_in_box(cairo_t* cr, Typeface typeface, std::string_view text, int x0, 
   const InkBox ink = ink_of(cr, text);
   set_colour(cr, colour);
   cairo_move_to(cr, x0 + (box_w - ink.width) / 2 - ink.x, y0 - ink.y);
-  cairo_show_text(cr, std::string(text).c_str());
-  cairo_new_path(cr);
+  fill_text(cr, text);
 }

@@ -56,7 +56,7 @@ void paint_scale(cairo_t* cr, const Scale& scale) {
   for (double v : scale.numbered)
     text_centred(cr, Typeface::CondensedBold, 21, std::to_string(static_cast<int>(v)),
                  s.at(s.angle_at(v), s.radius_at(v) - 33), kWhite);
-  text_centred(cr, Typeface::SansBold, 12, scale.title, scale.title_at, kWhite);
+  text_centred(cr, Typeface::SansBold, 11, scale.title, scale.title_at, kWhite);
   text_centred(cr, Typeface::SansBold, 12, scale.unit, s.at(scale.unit_angle, 80), kWhite);
 }
 
@@ -73,7 +73,7 @@ Scale temperature() {
            {120, Tick::RedLine}},
           {40, 80, 120},
           "TEMP",
-          {110, 106},
+          {104, 181},
           "°C",
           196};
 }
@@ -90,7 +90,7 @@ Scale pressure() {
            {100, Tick::RedLine}},
           {40, 80, 100},
           "PRESS",
-          {193, 106},
+          {196, 181},
           "PSI",
           156};
 }
