@@ -16,12 +16,12 @@ constexpr double kShortMark = 12, kLongMark = 19;
 
 bool is_numbered(int gph) { return gph % 5 == 0; }
 
-// The bezel throws a shadow to the lower left; at the very edge of the left
-// side it is deep enough to read as transparent.
+// The bezel's shadow on the left side is deep enough at its outer edge to
+// read as transparent: a crescent a pixel wide along the middle of the left.
 OutsideMask face_outside() {
   const OutsideMask ring = dial_outside();
   return [ring](int x, int y) {
-    return ring(x, y) || (x < 20 && std::hypot(x + 0.5 - (kRingCentre.x + 1.2), y + 0.5 - kRingCentre.y) > kRingRadius);
+    return ring(x, y) || (x < 24 && std::hypot(x + 0.5 - (kRingCentre.x + 1.0), y + 0.5 - kRingCentre.y) > kRingRadius);
   };
 }
 
