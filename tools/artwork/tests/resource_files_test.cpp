@@ -95,8 +95,7 @@ TEST(ResourceFiles, IdenticalImagesAreIdenticalFiles) {
                            {"LubeDual1/102.bmp", "LubeDual2/102.bmp"},
                            {"LubeDual1/103.bmp", "LubeDual2/103.bmp"},
                            {"BoostDial/8192.bmp", "TachDial/8192.bmp"},
-                           {"BoostDial/12288.bmp", "TachDial/12288.bmp"},
-                           {"EngineReadout/KLICK1.wav", "EngineReadout/KLICK1.wav"}};
+                           {"BoostDial/12288.bmp", "TachDial/12288.bmp"}};
   for (const auto& pair : same)
     EXPECT_EQ(read_file_bytes(committed_resources() / pair[0]), read_file_bytes(committed_resources() / pair[1]))
         << pair[0];
