@@ -17,7 +17,7 @@ packages=(
   googletest                    # sources under /usr/src/googletest, built with the cross compiler
   wine wine32:i386              # runs the host and the tests
   libstb-dev                    # PNG writing in the panel host (header only)
-  g++ libcairo2-dev libimagequant-dev fonts-dejavu-core   # the artwork generator
+  g++ libcairo2-dev libfreetype-dev libimagequant-dev fonts-dejavu-core fonts-dejavu-extra   # the artwork generator
   xvfb xauth                    # a display for the host's window
 )
 
