@@ -1,0 +1,161 @@
+// Dragging the levers through the host: each column's callback turns the
+// pointer's height into its own lever's key event, the host moves the lever,
+// and the knob follows on the next frame.
+#include <climits>
+#include <cmath>
+
+#include "leverbank_fixture.h"
+
+using namespace leverbank_test;
+
+namespace {
+
+// Distinct resting values, so that a lever that moves by mistake shows.
+constexpr double resting_value(int lever_index) { return 1000.0 + 100.0 * lever_index; }
+
+class LeverDragTest : public LeverBankTest {
+protected:
+    void SetUp() override
+    {
+        LeverBankTest::SetUp();
+        rest_levers();
+    }
+
+    void rest_levers()
+    {
+        for (int i = 0; i < 6; ++i) host.set_variable(levers[i].variable, resting_value(i));
+    }
+
+    // The (event, value) pairs the module sent since the last clear.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent() const
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> events;
+        for (const auto& call : host.calls_to("send_key_event")) events.emplace_back(call.args.at(0), call.args.at(1));
+        return events;
+    }
+
+    void expect_levers_at_rest_but(int moved) const
+    {
+        for (int i = 0; i < 6; ++i) {
+            if (i == moved) continue;
+            EXPECT_EQ(host.variable(levers[i].variable), resting_value(i)) << levers[i].name;
+        }
+    }
+
+    // The host's image record of the background, which the callbacks read
+    // their scale from.
+    panelhost::ImageRecord& background_record()
+    {
+        auto* root = reinterpret_cast<gaugekit::StaticImageElement*>(gauge->root());
+        return *static_cast<panelhost::ImageRecord*>(root->image_record);
+    }
+};
+
+struct HeightCase {
+    std::int32_t y;
+    std::uint32_t value;
+};
+
+// Column height 68: the top row is full travel, the bottom edge 0, and a
+// pointer dragged beyond either end holds the lever at that end.
+constexpr HeightCase height_cases[] = {
+    {0, 16383},          {1, 16142},        {17, 12287},    {34, 8191},  // 8191.5 truncated
+    {51, 4095},          {67, 240},         {68, 0},        {-10, 16383},
+    {69, 0},             {80, 0},           {-1000000, 16383}, {1000000, 0},
+    {INT_MIN, 16383},    {INT_MAX, 0},      {INT_MIN + 68, 16383},
+};
+
+}  // namespace
+
+TEST_F(LeverDragTest, EachColumnSendsItsLeverValueFromThePointersHeight)
+{
+    for (int i = 0; i < 6; ++i) {
+        const Lever& lever = levers[i];
+        for (const int x : {lever.column_left, lever.column_right}) {
+            for (const HeightCase& c : height_cases) {
+                SCOPED_TRACE(std::string(lever.name) + " at x " + std::to_string(x) + ", y " + std::to_string(c.y));
+                rest_levers();
+                gauge->press(x, 30);
+                host.clear_log();
+                gauge->move(x, c.y);
+                gauge->release();
+                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{lever.key_event, c.value}}));
+                EXPECT_EQ(host.variable(lever.variable), double(c.value));
+                expect_levers_at_rest_but(i);
+            }
+        }
+    }
+}
+
+TEST_F(LeverDragTest, APressAloneSetsTheLever)
+{
+    gauge->press(60, 17);
+    EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[2].key_event, 12287}}));
+    ASSERT_EQ(host.key_events().size(), 1u);
+    EXPECT_FALSE(host.key_events()[0].from_mouse_rect);
+    expect_levers_at_rest_but(2);
+}
+
+// The drag stays with the column it began in, wherever the pointer goes,
+// until the button is released.
+TEST_F(LeverDragTest, ADragKeepsItsColumnUntilRelease)
+{
+    gauge->press(150, 62);
+    gauge->move(10, 34);   // over the engine 1 propeller column
+    gauge->move(300, 0);   // off the gauge altogether
+    gauge->release();
+    gauge->move(150, 17);  // no longer dragging
+    const std::uint32_t mixture_1 = levers[4].key_event;
+    EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                          {mixture_1, 1445}, {mixture_1, 8191}, {mixture_1, 16383}}));
+    EXPECT_EQ(host.variable(levers[4].variable), 16383.0);
+    expect_levers_at_rest_but(4);
+}
+
+TEST_F(LeverDragTest, GapsBetweenColumnsDeliverNothing)
+{
+    std::vector<int> gaps = {23, 92, 160};
+    for (int x = 47; x <= 53; ++x) gaps.push_back(x);
+    for (int x = 131; x <= 136; ++x) gaps.push_back(x);
+    for (int x = 184; x <= 189; ++x) gaps.push_back(x);
+    for (const int x : gaps) {
+        for (const int y : {0, 34, 67}) {
+            gauge->press(x, y);
+            gauge->move(x, y + 1);
+            gauge->move(10, 0);
+            gauge->release();
+        }
+    }
+    EXPECT_TRUE(host.key_events().empty());
+    EXPECT_TRUE(host.calls_to("send_key_event").empty());
+    expect_levers_at_rest_but(-1);
+}
+
+// The scale is the background's height as the host's image record states
+// it at the time of the drag, not a height fixed in the module.
+TEST_F(LeverDragTest, TheHeightIsReadFromTheImageRecordAtEachCall)
+{
+    background_record().height = 136;
+    gauge->press(10, 34);
+    background_record().height = 34;
+    gauge->move(10, 17);
+    EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                          {levers[0].key_event, 12287}, {levers[0].key_event, 8191}}));
+}
+
+// An image record that reports no height gives nothing to divide by: the
+// callbacks send nothing and the levers stay where they are.
+TEST_F(LeverDragTest, AnEmptyImageHeightSendsNothing)
+{
+    for (const std::int32_t height : {0, -68, INT_MIN}) {
+        background_record().height = height;
+        for (const Lever& lever : levers) {
+            gauge->press(lever.column_left, 0);
+            gauge->move(lever.column_left, 34);
+            gauge->move(lever.column_left, INT_MIN);
+            gauge->release();
+        }
+    }
+    EXPECT_TRUE(host.calls_to("send_key_event").empty());
+    expect_levers_at_rest_but(-1);
+}
