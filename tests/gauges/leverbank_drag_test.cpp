@@ -159,3 +159,24 @@ TEST_F(LeverDragTest, AnEmptyImageHeightSendsNothing)
     EXPECT_TRUE(host.calls_to("send_key_event").empty());
     expect_levers_at_rest_but(-1);
 }
+
+// Called as the host calls them, with flags of any kind and at any x: only
+// y counts, and every call answers 0.
+TEST_F(LeverDragTest, CallbacksReadOnlyYAndReturnZero)
+{
+    const gaugekit::MouseRect* list = gauge->mouse_areas().front().rect;
+    const int children[] = {2, 3, 6, 7, 10, 11};
+    for (int i = 0; i < 6; ++i) {
+        const gaugekit::MouseCallback callback = list[children[i]].callback;
+        for (const std::uint32_t flags : {0u, 0x800000u, 0x20000000u, 0xFFFFFFFFu}) {
+            for (const std::int32_t x : {0, 22, -5000, INT_MAX}) {
+                SCOPED_TRACE(std::string(levers[i].name) + ", flags " + std::to_string(flags) + ", x " +
+                             std::to_string(x));
+                host.clear_log();
+                gaugekit::MousePosition position{x, 34};
+                EXPECT_EQ(callback(&position, flags), 0);
+                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[i].key_event, 8191}}));
+            }
+        }
+    }
+}
