@@ -15,6 +15,7 @@ namespace {
 using namespace gaugekit;
 
 constexpr int max_elements = 256;
+constexpr std::int32_t display_off_action = 3;
 constexpr int max_list_length = 256;
 
 const char* type_name(std::int32_t type)
@@ -64,6 +65,14 @@ struct TreeChecker {
         }
     }
 
+    // A callback the host would call must at least lie in the module.
+    template <typename Routine>
+    void check_callback(const std::string& record, const char* field, Routine routine) const
+    {
+        if (routine && !gauge.image().holds(reinterpret_cast<const void*>(routine), 1))
+            fail(record + ", field " + field, "the callback does not lie in the module");
+    }
+
     void check(ElementHeader* element, const std::string& path)
     {
         if (!gauge.image().holds(element, sizeof *element))
@@ -86,6 +95,15 @@ struct TreeChecker {
                      std::to_string(needle->table_size) + " points; a calibration table needs at least 2");
             if (!gauge.image().holds(needle->table, std::size_t(needle->table_size) * sizeof(NonlinearityPoint)))
                 fail(name(path, element) + ", field table", "the calibration table does not lie in the module");
+        }
+        switch (element->type) {
+        case element_needle: check_callback(name(path, element), "callback", reinterpret_cast<NeedleElement*>(element)->callback); break;
+        case element_icon: check_callback(name(path, element), "callback", reinterpret_cast<IconElement*>(element)->callback); break;
+        case element_string: check_callback(name(path, element), "callback", reinterpret_cast<StringElement*>(element)->callback); break;
+        case element_slider:
+            check_callback(name(path, element), "x_callback", reinterpret_cast<SliderElement*>(element)->x_callback);
+            check_callback(name(path, element), "y_callback", reinterpret_cast<SliderElement*>(element)->y_callback);
+            break;
         }
         if (element->type == element_icon) {
             auto* icon = reinterpret_cast<IconElement*>(element);
@@ -216,6 +234,15 @@ void Gauge::install_elements(std::uint32_t resource_handle)
     }
 }
 
+// The action of the first record in the element's failure list whose
+// system has failed; 0 while it works.
+std::int32_t Gauge::failure_action(const HostElement& element) const
+{
+    for (const FailureRecord* failure = element.record->failures; failure && failure->key != 0; ++failure)
+        if (host_.system_failed(failure->key)) return failure->action;
+    return 0;
+}
+
 void Gauge::update_elements()
 {
     auto refresh = [&](ModuleVar& var) {
@@ -230,6 +257,7 @@ void Gauge::update_elements()
     };
     for (auto& element : elements_) {
         ElementHeader* record = element->record;
+        if (failure_action(*element) != 0) continue;  // frozen or blank: no longer follows its value
         switch (record->type) {
         case element_needle: {
             auto* needle = reinterpret_cast<NeedleElement*>(record);
@@ -269,6 +297,7 @@ void Gauge::draw_elements()
     frame_ = Image(background.width, background.height, opaque_black);
     for (const auto& element : elements_) {
         const ElementHeader* record = element->record;
+        if (failure_action(*element) == display_off_action) continue;
         const int x = record->position.x - record->image_origin.x;
         const int y = record->position.y - record->image_origin.y;
         switch (record->type) {

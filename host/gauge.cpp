@@ -38,11 +38,18 @@ Gauge::Gauge(PanelHost& host, std::string path, void* module_handle)
         throw HostError(describe("gauge header, field elements", "does not point at a root element variable in the module"));
     if (!image_.holds(*header_->elements, sizeof(gaugekit::ElementHeader)))
         throw HostError(describe("gauge header, field elements", "the root element does not lie in the module"));
-    const gaugekit::GaugeRoutine routines[] = {header_->query, header_->initialize, header_->update, header_->draw,
-                                               header_->kill};
-    for (auto routine : routines)
-        if (!routine) throw HostError(describe("gauge header", "a routine pointer is null"));
-    if (!header_->install || !header_->generate) throw HostError(describe("gauge header", "a routine pointer is null"));
+    const std::pair<const char*, const void*> routines[] = {
+        {"query", reinterpret_cast<const void*>(header_->query)},
+        {"install", reinterpret_cast<const void*>(header_->install)},
+        {"initialize", reinterpret_cast<const void*>(header_->initialize)},
+        {"update", reinterpret_cast<const void*>(header_->update)},
+        {"generate", reinterpret_cast<const void*>(header_->generate)},
+        {"draw", reinterpret_cast<const void*>(header_->draw)},
+        {"kill", reinterpret_cast<const void*>(header_->kill)},
+    };
+    for (const auto& [field, routine] : routines)
+        if (!image_.holds(routine, 1))
+            throw HostError(describe(std::string("gauge header, field ") + field, "the routine does not lie in the module"));
 
     // The simulator fills the import table before it calls anything.
     import_table_[0].table = &host_.services_table();

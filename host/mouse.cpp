@@ -60,6 +60,9 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
                 throw HostError(describe(record + " (" + kind_name(rect.kind) + "), field width",
                                          "negative size " + std::to_string(rect.width) + " x " +
                                              std::to_string(rect.height)));
+            if (rect.callback && !image_.holds(reinterpret_cast<const void*>(rect.callback), 1))
+                throw HostError(describe(record + " (" + kind_name(rect.kind) + "), field callback",
+                                         "the callback does not lie in the module"));
             const Level& outer = levels.back();
             MouseArea area{&rect, i, outer.x + rect.x, outer.y + rect.y, rect.width, rect.height,
                            int(levels.size()) - 1, rect.kind == mouse_child};

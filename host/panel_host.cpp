@@ -297,6 +297,14 @@ Gauge& PanelHost::load(const std::string& path)
     return *gauges_.back();
 }
 
+void PanelHost::fail_system(std::int32_t key, bool failed)
+{
+    if (failed)
+        failed_systems_.insert(key);
+    else
+        failed_systems_.erase(key);
+}
+
 double PanelHost::variable(std::int32_t id) const
 {
     const auto found = variables_.find(id);

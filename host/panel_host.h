@@ -5,12 +5,25 @@
 //
 // The services carry no context, so one PanelHost is active in a process at
 // a time; it may hold any number of modules side by side.
+//
+// Where the modules leave the meaning to the host, this host does the
+// simplest honest thing:
+// - slew_limit: not applied. A needle shows its callback's value at once, at
+//   every update; the field is read and kept, nothing more.
+// - failures: a system can be failed with fail_system(key). An element whose
+//   failure list names a failed key stops following its value: with action 3
+//   (the electric displays) it goes blank, not drawn at all; with any other
+//   action (2 on the needle gauges) it freezes, its callback no longer
+//   called and its picture left as it was at the failure.
+// - draw_flags and the header's size_mm are kept but change nothing in the
+//   picture: every element is drawn at its bitmap's own size.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +144,7 @@ private:
     void fail(const std::string& message);
 
     void install_elements(std::uint32_t resource_handle);
+    std::int32_t failure_action(const HostElement& element) const;
     void update_elements();
     void draw_elements();
     void kill_elements();
@@ -173,6 +187,9 @@ public:
     Gauge& load(const std::string& path);
     const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
 
+    void fail_system(std::int32_t key, bool failed = true);
+    bool system_failed(std::int32_t key) const { return failed_systems_.count(key) != 0; }
+
     double variable(std::int32_t id) const;
     void set_variable(std::int32_t id, double value) { variables_[id] = value; }
 
@@ -202,6 +219,7 @@ private:
     gaugekit::PanelServices services_{};
     std::vector<std::unique_ptr<Gauge>> gauges_;
     std::map<std::int32_t, double> variables_;
+    std::set<std::int32_t> failed_systems_;
     std::vector<gaugekit::ModuleVar*> bound_vars_;
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;

@@ -161,3 +161,27 @@ TEST_F(ElementsTest, PureBlackInBitmapsIsTransparent)
     // The background's own black corners stay black: nothing is under them.
     EXPECT_EQ(gauge->frame_image().at(0, 0) & 0xFFFFFF, 0u);
 }
+
+TEST_F(ElementsTest, FailedSystemFreezesANeedleAndBlanksADisplay)
+{
+    host.set_variable(needle_var, 0.0);
+    host.set_variable(icon_var, 1.0);
+    gauge->frame();
+    ASSERT_TRUE(white(44, 24));
+
+    host.fail_system(1);  // the needle's list: key 1, action 2
+    host.set_variable(needle_var, 10.0 * 598.0 / 5.0);
+    gauge->frame();
+    EXPECT_EQ(shown("root.next_list[0]"), 0.0);  // its callback is no longer asked
+    EXPECT_TRUE(white(44, 24));
+    EXPECT_FALSE(white(32, 36));
+    EXPECT_EQ(gauge->frame_image().at(4, 4) & 0xFFFFFF, 0x28C828u);  // the icon fails on key 2 only
+
+    host.fail_system(2);  // the icon's list: key 2, action 3
+    gauge->frame();
+    EXPECT_EQ(gauge->frame_image().at(4, 4) & 0xFFFFFF, 0x3C3C46u);
+
+    host.fail_system(1, false);
+    gauge->frame();
+    EXPECT_TRUE(white(32, 36));
+}
