@@ -1,6 +1,9 @@
 // The host's part in a gauge's mouse list: checking and laying out the
 // nested rectangles, finding what lies under the pointer, and delivering
 // presses and drags.
+#include <algorithm>
+#include <cstdint>
+
 #include "identifiers.h"
 #include "panel_host.h"
 
@@ -119,7 +122,11 @@ MouseHit Gauge::hit_test(int x, int y) const
 // The callback gets the pointer relative to its area's top-left corner.
 void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
 {
-    mouse_position_ = {x - area.x, y - area.y};
+    auto relative = [](int pointer, int corner) {
+        const std::int64_t offset = std::int64_t(pointer) - corner;
+        return std::int32_t(std::clamp<std::int64_t>(offset, INT32_MIN, INT32_MAX));
+    };
+    mouse_position_ = {relative(x, area.x), relative(y, area.y)};
     MouseCallback callback = area.rect->callback;
     call_module([&] { callback(&mouse_position_, flags); });
 }
