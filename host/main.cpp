@@ -1,9 +1,11 @@
 // panelhost: loads gauge modules as the simulator does, runs them for a few
 // frames and writes what each draws to a PNG.
 //
-//   panelhost [--out DIR] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]
+//   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]
 //
-// Without gauges it runs every .gau beside the program.
+// Without gauges it runs every .gau beside the program. The host variables
+// start from the cruise preset (both engines running) unless another preset
+// is named; --set then changes single variables.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "panel_host.h"
+#include "presets.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ std::vector<std::string> modules_beside_program()
 
 [[noreturn]] void usage(const std::string& problem)
 {
-    std::fprintf(stderr, "panelhost: %s\nusage: panelhost [--out DIR] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]\n",
+    std::fprintf(stderr, "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -55,7 +58,9 @@ int main(int argc, char** argv)
 {
     std::string out = ".";
     int frames = 2;
-    std::vector<std::pair<int, double>> settings;
+    std::vector<panelhost::VariableSetting> preset;
+    panelhost::preset_variables("cruise", preset);
+    std::vector<panelhost::VariableSetting> settings;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -65,6 +70,9 @@ int main(int argc, char** argv)
         };
         if (arg == "--out") {
             out = next();
+        } else if (arg == "--preset") {
+            const std::string name = next();
+            if (!panelhost::preset_variables(name, preset)) usage("no preset called " + name);
         } else if (arg == "--frames") {
             frames = std::atoi(next().c_str());
             if (frames < 1) usage("--frames needs a number from 1 up");
@@ -93,13 +101,14 @@ int main(int argc, char** argv)
 
     try {
         panelhost::PanelHost host;
+        for (const auto& [id, value] : preset) host.set_variable(id, value);
         for (const auto& [id, value] : settings) host.set_variable(id, value);
         std::vector<std::pair<std::string, panelhost::Image>> pictures;
         for (const auto& path : paths) {
             panelhost::Gauge& gauge = host.load(path);
             gauge.start();
             for (int frame = 0; frame < frames; ++frame) gauge.frame();
-            pictures.emplace_back(out + "\\" + stem(path) + ".png", gauge.frame_image());
+            pictures.emplace_back(out + "/" + stem(path) + ".png", gauge.frame_image());
             gauge.kill();
         }
         // Written only once every gauge has run.
