@@ -185,3 +185,29 @@ TEST_F(ElementsTest, FailedSystemFreezesANeedleAndBlanksADisplay)
     gauge->frame();
     EXPECT_TRUE(white(32, 36));
 }
+
+TEST_F(HostTest, StandaloneVariablesAreBoundAtInstallAndRefreshedByLookup)
+{
+    constexpr int standalone_var = 503;
+    Gauge& gauge = load_fixture("FixtureWithVar");
+    host.set_variable(standalone_var, 5.0);
+    gauge.start();
+    const auto& log = host.log();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[1].service, "install_elements");
+    EXPECT_EQ(log[2].service, "initialize_var");
+    EXPECT_EQ(log[3].service, "install_mouse_list");
+    const auto* var = reinterpret_cast<const gaugekit::ModuleVar*>(std::uintptr_t(log[2].args.at(0)));
+    EXPECT_EQ(var->id, standalone_var);
+    EXPECT_EQ(var->value, 5.0);  // bound with the value it has now
+
+    // The elements' callbacks run inside update_elements, before the
+    // lookup: they see the value of the update before.
+    host.set_variable(standalone_var, 7.0);
+    gauge.update();
+    EXPECT_EQ(gauge.element("root.next_list[2]")->shown_x, 5.0);
+    EXPECT_EQ(var->value, 7.0);
+    gauge.update();
+    EXPECT_EQ(gauge.element("root.next_list[2]")->shown_x, 7.0);
+    EXPECT_EQ(host.calls_to("lookup_var").size(), 2u);
+}

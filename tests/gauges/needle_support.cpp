@@ -1,0 +1,118 @@
+#include "needle_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace needle_test {
+
+using panelhost::X87Precision;
+
+const char* precision_name(X87Precision precision)
+{
+    switch (precision) {
+    case X87Precision::single: return "single";
+    case X87Precision::double_: return "double";
+    case X87Precision::extended: return "extended";
+    }
+    return "?";
+}
+
+namespace {
+
+std::string exact(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// The static images of the tree, drawn in order as the host draws them:
+// the frame a gauge would show with its needles taken out.
+panelhost::Image without_needles(const panelhost::Gauge& gauge)
+{
+    const panelhost::Image& root = gauge.elements().front()->images.front();
+    panelhost::Image frame(root.width, root.height, panelhost::opaque_black);
+    for (const auto& element : gauge.elements()) {
+        const gaugekit::ElementHeader& record = *element->record;
+        if (record.type != gaugekit::element_static_image) continue;
+        panelhost::blit(frame, element->images.front(), record.position.x - record.image_origin.x,
+                        record.position.y - record.image_origin.y);
+    }
+    return frame;
+}
+
+}  // namespace
+
+void expect_readings(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable,
+                     const std::string& element, std::span<const Reading> readings)
+{
+    for (X87Precision precision : all_precisions) {
+        host.x87_precision = precision;
+        for (const Reading& reading : readings) {
+            host.set_variable(variable, reading.raw);
+            gauge.update();
+            const double shown = gauge.element(element)->shown;
+            EXPECT_EQ(bits(shown), bits(reading.shown))
+                << "raw " << exact(reading.raw) << " at " << precision_name(precision) << " precision shows "
+                << exact(shown) << ", not " << exact(reading.shown);
+        }
+    }
+}
+
+void show(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable, double raw)
+{
+    host.set_variable(variable, raw);
+    gauge.frame();
+}
+
+double direction_degrees(double from_x, double from_y, double to_x, double to_y)
+{
+    return std::atan2(to_y - from_y, to_x - from_x) * 180.0 / std::numbers::pi;
+}
+
+double direction_degrees(gaugekit::PixelPoint from, gaugekit::PixelPoint to)
+{
+    return direction_degrees(from.x, from.y, to.x, to.y);
+}
+
+double degrees_apart(double a, double b)
+{
+    double turn = std::fmod(a - b, 360.0);
+    if (turn > 180.0) turn -= 360.0;
+    if (turn < -180.0) turn += 360.0;
+    return turn;
+}
+
+MeasuredTip measure_tip(const panelhost::Gauge& gauge, gaugekit::PixelPoint pivot, int side)
+{
+    const panelhost::Image& frame = gauge.frame_image();
+    const panelhost::Image bare = without_needles(gauge);
+    struct Pixel {
+        int x, y;
+        double distance;
+    };
+    std::vector<Pixel> changed;
+    double farthest = 0.0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.at(x, y) == bare.at(x, y)) continue;
+            if (side < 0 && x >= pivot.x) continue;
+            if (side > 0 && x <= pivot.x) continue;
+            const double distance = std::hypot(x - pivot.x, y - pivot.y);
+            changed.push_back({x, y, distance});
+            farthest = std::max(farthest, distance);
+        }
+    // The last few pixels of the pointer: their middle lies on its axis.
+    double sum_x = 0.0, sum_y = 0.0;
+    int count = 0;
+    for (const Pixel& pixel : changed)
+        if (pixel.distance >= farthest - 3.0) sum_x += pixel.x, sum_y += pixel.y, ++count;
+    MeasuredTip tip{0.0, farthest, int(changed.size())};
+    if (count > 0) tip.direction = direction_degrees(pivot.x, pivot.y, sum_x / count, sum_y / count);
+    return tip;
+}
+
+}  // namespace needle_test

@@ -1,0 +1,51 @@
+// What the needle gauges' tests share: reading a needle's value through the
+// real module at each x87 precision, and measuring where a drawn needle
+// points in a rendered frame.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "records.h"
+#include "test_support.h"
+
+namespace needle_test {
+
+inline constexpr panelhost::X87Precision all_precisions[] = {
+    panelhost::X87Precision::extended, panelhost::X87Precision::double_, panelhost::X87Precision::single};
+
+const char* precision_name(panelhost::X87Precision precision);
+
+// A raw host value and the exact double the needle's callback must return.
+struct Reading {
+    double raw;
+    double shown;
+};
+
+// At each precision: sets variable to each raw value, updates the gauge and
+// expects the element's callback result bit for bit.
+void expect_readings(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable,
+                     const std::string& element, std::span<const Reading> readings);
+
+// Shows value on the gauge: sets the variable, runs a frame.
+void show(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable, double raw);
+
+// Degrees clockwise on screen from +x (y down), as seen from `from`.
+double direction_degrees(double from_x, double from_y, double to_x, double to_y);
+double direction_degrees(gaugekit::PixelPoint from, gaugekit::PixelPoint to);
+
+// The signed turn from b to a, in -180 to 180 degrees.
+double degrees_apart(double a, double b);
+
+// The tip of a drawn needle: the pixels that differ from the frame without
+// needles, farthest from the pivot, in the half of the gauge the needle
+// sweeps (side -1: left of the pivot, +1: right, 0: anywhere).
+struct MeasuredTip {
+    double direction;  // degrees, as direction_degrees
+    double length;     // pixels from the pivot
+    int changed_pixels;
+};
+MeasuredTip measure_tip(const panelhost::Gauge& gauge, gaugekit::PixelPoint pivot, int side = 0);
+
+}  // namespace needle_test
