@@ -1,8 +1,11 @@
 #include "needle_support.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace needle_test {
 
@@ -113,6 +116,65 @@ MeasuredTip measure_tip(const panelhost::Gauge& gauge, gaugekit::PixelPoint pivo
     MeasuredTip tip{0.0, farthest, int(changed.size())};
     if (count > 0) tip.direction = direction_degrees(pivot.x, pivot.y, sum_x / count, sum_y / count);
     return tip;
+}
+
+void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<TooltipRect> records)
+{
+    ASSERT_TRUE(gauge.mouse_registered());
+    ASSERT_FALSE(gauge.mouse_areas().empty());
+    const panelhost::MouseArea& first = gauge.mouse_areas().front();
+    ASSERT_EQ(first.index, 0);
+    const gaugekit::MouseRect* list = first.rect;
+    int i = 0;
+    for (const TooltipRect& expected : records) {
+        SCOPED_TRACE("mouse record " + std::to_string(i + 1));
+        const gaugekit::MouseRect& rect = list[i++];
+        EXPECT_EQ(rect.kind, expected.kind);
+        EXPECT_EQ(rect.x, expected.x);
+        EXPECT_EQ(rect.y, expected.y);
+        EXPECT_EQ(rect.width, expected.width);
+        EXPECT_EQ(rect.height, expected.height);
+        EXPECT_EQ(rect.cursor, -1);
+        EXPECT_EQ(rect.help_id, expected.help_id);
+        EXPECT_EQ(rect.mouse_flags, 0u);
+        EXPECT_EQ(rect.event_id, 0u);
+        EXPECT_EQ(rect.callback, nullptr);
+        EXPECT_EQ(rect.user_data, 0u);
+    }
+    EXPECT_EQ(list[i - 1].kind, gaugekit::mouse_end_of_list) << "the expected records stop before the list's end";
+}
+
+void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action)
+{
+    ASSERT_NE(failures, nullptr);
+    EXPECT_EQ(failures[0].key, 1);
+    EXPECT_EQ(failures[0].action, 2);
+    EXPECT_EQ(failures[1].key, 0);
+    EXPECT_EQ(failures[1].action, terminator_action);
+}
+
+void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle)
+{
+    EXPECT_EQ(needle.header.type, gaugekit::element_needle);
+    EXPECT_EQ(needle.header.draw_flags, 0x03u);
+    EXPECT_EQ(needle.header.gauge, &gauge.header());
+    EXPECT_EQ(needle.header.special_flags, 0);
+    EXPECT_EQ(needle.header.reserved, 0);
+    EXPECT_NE(needle.callback, nullptr);
+    for (std::uint32_t word : needle.reserved) EXPECT_EQ(word, 0u);
+}
+
+void expect_table(const gaugekit::NeedleElement& needle, std::initializer_list<TablePoint> points)
+{
+    ASSERT_EQ(needle.table_size, int(points.size()));
+    int i = 0;
+    for (const TablePoint& expected : points) {
+        SCOPED_TRACE("table point " + std::to_string(i + 1));
+        const gaugekit::NonlinearityPoint& point = needle.table[i++];
+        EXPECT_EQ(point.x, expected.x);
+        EXPECT_EQ(point.y, expected.y);
+        EXPECT_EQ(bits(point.value), bits(expected.value));
+    }
 }
 
 }  // namespace needle_test

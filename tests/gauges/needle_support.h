@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -47,5 +48,28 @@ struct MeasuredTip {
     int changed_pixels;
 };
 MeasuredTip measure_tip(const panelhost::Gauge& gauge, gaugekit::PixelPoint pivot, int side = 0);
+
+// A record of a tooltip-only mouse list: every field not named here is 0,
+// the callback null.
+struct TooltipRect {
+    std::int32_t kind, x, y, width, height;
+    std::uint32_t help_id;
+};
+
+// The gauge's mouse list as the host took it at install, record by record.
+void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<TooltipRect> records);
+
+// (1, 2) then the terminating key 0 with terminator_action beside it.
+void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action);
+
+// The fields every needle of these gauges shares with its neighbours' records:
+// type, flags, the header's host fields, the reserved words.
+void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle);
+
+struct TablePoint {
+    std::int32_t x, y;
+    double value;
+};
+void expect_table(const gaugekit::NeedleElement& needle, std::initializer_list<TablePoint> points);
 
 }  // namespace needle_test

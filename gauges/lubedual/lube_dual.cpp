@@ -1,0 +1,149 @@
+// The dual oil gauge of one engine: oil temperature on the left half of the
+// dial, oil pressure on the right, two needles on a common pivot. Built once
+// per engine; LUBEDUAL_ENGINE picks the gauge name and the host variables.
+#include "identifiers.h"
+#include "module.h"
+#include "oil_conversions.h"
+#include "standard_routines.h"
+
+#if LUBEDUAL_ENGINE == 1
+#define LUBEDUAL_GAUGE_NAME "Corvane_op_ot_ms"
+#elif LUBEDUAL_ENGINE == 2
+#define LUBEDUAL_GAUGE_NAME "Corvane_op_ot_e2_ms"
+#else
+#error "LUBEDUAL_ENGINE must be 1 or 2"
+#endif
+
+using namespace gaugekit;
+
+namespace {
+
+constexpr bool engine_2 = LUBEDUAL_ENGINE == 2;
+constexpr std::int32_t oil_temperature_var = engine_2 ? host_var::oil_temperature_2 : host_var::oil_temperature_1;
+constexpr std::int32_t oil_pressure_var = engine_2 ? host_var::oil_pressure_2 : host_var::oil_pressure_1;
+
+namespace bitmap {
+constexpr std::int32_t needle = 101;
+constexpr std::int32_t dial = 102;
+// 103, a disc of the hub's size, is carried in the resources but drawn by no element.
+}  // namespace bitmap
+
+// Both needles turn about the dial's centre; in the needle bitmap the pivot
+// lies in the black surround left of the pointer and the tip at (124, 23).
+constexpr PixelPoint pivot = {151, 151};
+constexpr PixelPoint needle_pivot = {23, 23};
+constexpr PixelPoint needle_tip = {124, 23};
+
+constexpr MouseRect parent(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                          std::uint32_t help_id)
+{
+    return {.kind = mouse_parent, .x = x, .y = y, .width = width, .height = height, .cursor = cursor::none,
+            .help_id = help_id};
+}
+constexpr MouseRect end_of_parent = {.kind = mouse_end_of_parent, .cursor = cursor::none};
+constexpr MouseRect end_of_list = {.kind = mouse_end_of_list, .cursor = cursor::none};
+
+}  // namespace
+
+// Tooltips only: the temperature half and the pressure half of the dial,
+// inside two whole-gauge parents. Each half needs its own end record even
+// though it holds no children.
+constinit MouseRect mouse_list[] = {
+    parent(0, 0, 0, 0, tooltip::none),
+    parent(0, 0, 0, 0, tooltip::none),
+    parent(0, 0, 150, 299, tooltip::oil_temperature),
+    end_of_parent,
+    parent(150, 0, 150, 299, tooltip::oil_pressure),
+    end_of_parent,
+    end_of_parent,
+    end_of_parent,
+    end_of_list,
+};
+
+using Routines = StandardRoutines<gauge_header, mouse_list>;
+
+// The angles are the host's: it works them out from the points at install.
+constinit NonlinearityPoint oil_temperature_table[5] = {
+    {.x = 102, .y = 261, .value = 0.0, .angle = 0.0},
+    {.x = 56, .y = 228, .value = 40.0, .angle = 0.0},
+    {.x = 33, .y = 174, .value = 80.0, .angle = 0.0},
+    {.x = 32, .y = 144, .value = 90.0, .angle = 0.0},
+    {.x = 66, .y = 67, .value = 120.0, .angle = 0.0},
+};
+
+// Falls along the table: the points still run clockwise, from the top down.
+constinit NonlinearityPoint oil_pressure_table[5] = {
+    {.x = 238, .y = 67, .value = 100.0, .angle = 0.0},
+    {.x = 268, .y = 118, .value = 80.0, .angle = 0.0},
+    {.x = 274, .y = 148, .value = 60.0, .angle = 0.0},
+    {.x = 260, .y = 208, .value = 40.0, .angle = 0.0},
+    {.x = 217, .y = 253, .value = 0.0, .angle = 0.0},
+};
+
+// Shared by both needles.
+constinit FailureRecord oil_failures[] = {
+    {.key = failure::key, .action = failure::needle_action},
+    {.key = failure::end_of_list, .action = 0},
+};
+
+constinit NeedleElement oil_pressure_needle = {
+    .header = {.type = element_needle,
+               .resource_id = bitmap::needle,
+               .position = pivot,
+               .image_origin = needle_pivot,
+               .gauge = &gauge_header,
+               .failures = oil_failures,
+               .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
+    .source = {.id = oil_pressure_var},
+    .callback = lubedual::oil_pressure_value,
+    .reference_point = needle_tip,
+    .table = oil_pressure_table,
+    .table_size = 5,
+    .slew_limit = 2,
+};
+
+constinit ElementHeader* over_temperature_needle[] = {&oil_pressure_needle.header, nullptr};
+
+constinit NeedleElement oil_temperature_needle = {
+    .header = {.type = element_needle,
+               .resource_id = bitmap::needle,
+               .position = pivot,
+               .image_origin = needle_pivot,
+               .gauge = &gauge_header,
+               .next_list = over_temperature_needle,
+               .failures = oil_failures,
+               .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
+    .source = {.id = oil_temperature_var},
+    .callback = lubedual::oil_temperature_value,
+    .reference_point = needle_tip,
+    .table = oil_temperature_table,
+    .table_size = 5,
+    .slew_limit = 6,
+};
+
+constinit ElementHeader* over_dial[] = {&oil_temperature_needle.header, nullptr};
+
+constinit StaticImageElement dial = {
+    .header = {.type = element_static_image,
+               .resource_id = bitmap::dial,
+               .position = {0, 0},
+               .gauge = &gauge_header,
+               .next_list = over_dial,
+               .draw_flags = draw_bits::bitmap},
+};
+
+constinit ElementHeader* root_element = &dial.header;
+
+constinit GaugeHeader gauge_header = {
+    .version = gauge_header_version,
+    .name = LUBEDUAL_GAUGE_NAME,
+    .elements = &root_element,
+    .query = Routines::query,
+    .install = Routines::install,
+    .initialize = Routines::initialize,
+    .update = Routines::update,
+    .generate = Routines::generate,
+    .draw = Routines::draw,
+    .kill = Routines::kill,
+    .size_mm = 100,
+};
