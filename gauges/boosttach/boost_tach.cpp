@@ -1,0 +1,139 @@
+// A round single-needle dial with a centre cap over the needle's hub, built
+// as the manifold pressure dial (engine 1) or the tachometer (engine 2).
+// Everything but the values in DialDesign is the same in both.
+#include "dial_readings.h"
+#include "identifiers.h"
+#include "module.h"
+#include "standard_routines.h"
+
+using namespace gaugekit;
+
+namespace {
+
+struct DialDesign {
+    const char* gauge_name;
+    std::int32_t source_var;
+    ValueCallback reading;
+    double table_values[7];  // at the seven numbered marks, clockwise
+    std::uint32_t help_id;
+    std::int32_t failure_terminator_action;  // carried as it stands; the list ends at key 0
+};
+
+#if BOOSTTACH_TACHOMETER
+constexpr DialDesign design = {
+    .gauge_name = "Halvenor.RPM.2",
+    .source_var = host_var::tachometer_speed_2,
+    .reading = boosttach::engine_speed_value,
+    .table_values = {0.0, 500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0},
+    .help_id = tooltip::engine_speed,
+    .failure_terminator_action = 2,
+};
+#else
+constexpr DialDesign design = {
+    .gauge_name = "Halvenor.Manifold_Pressure.1",
+    .source_var = host_var::manifold_pressure_1,
+    .reading = boosttach::manifold_pressure_value,
+    .table_values = {0.0, 10.0, 15.0, 20.0, 25.0, 30.0, 35.0},
+    .help_id = tooltip::manifold_pressure,
+    .failure_terminator_action = 0,
+};
+#endif
+
+namespace bitmap {
+constexpr std::int32_t face = 4096;
+constexpr std::int32_t needle = 8192;
+constexpr std::int32_t centre_cap = 12288;
+}  // namespace bitmap
+
+// A table point at a numbered mark of the face; the angle is the host's.
+constexpr NonlinearityPoint mark(std::int32_t x, std::int32_t y, int index)
+{
+    return {.x = x, .y = y, .value = design.table_values[index], .angle = 0.0};
+}
+
+constexpr MouseRect end_of_parent = {.kind = mouse_end_of_parent, .cursor = cursor::none};
+constexpr MouseRect end_of_list = {.kind = mouse_end_of_list, .cursor = cursor::none};
+
+}  // namespace
+
+// A 0 x 0 parent: the host sizes it to the whole gauge.
+constinit MouseRect mouse_list[] = {
+    {.kind = mouse_parent, .cursor = cursor::none, .help_id = design.help_id},
+    end_of_parent,
+    end_of_list,
+};
+
+using Routines = StandardRoutines<gauge_header, mouse_list>;
+
+// The outer ends of the numbered marks as they stand on the face bitmap,
+// clockwise from the upper right to the upper left. The face is drawn at
+// (9, 0), so on the gauge the marks lie 9 px right of these points.
+constinit NonlinearityPoint needle_table[7] = {
+    mark(235, 71, 0), mark(267, 168, 1), mark(210, 254, 2), mark(112, 262, 3),
+    mark(44, 198, 4), mark(45, 102, 5),  mark(108, 43, 6),
+};
+
+// Shared by the face, the needle and the cap.
+constinit FailureRecord dial_failures[] = {
+    {.key = failure::key, .action = failure::needle_action},
+    {.key = failure::end_of_list, .action = design.failure_terminator_action},
+};
+
+// Drawn after the needle, so the needle's hub never shows over it.
+constinit StaticImageElement centre_cap = {
+    .header = {.type = element_static_image,
+               .resource_id = bitmap::centre_cap,
+               .position = {122, 115},
+               .gauge = &gauge_header,
+               .failures = dial_failures,
+               .draw_flags = draw_bits::bitmap},
+};
+
+constinit ElementHeader* over_needle[] = {&centre_cap.header, nullptr};
+
+// The pivot (21, 24) lies on the hub drawn into the needle bitmap; the
+// reference point (117, 24) is on the pointer's axis, 7 px short of the tip.
+constinit NeedleElement needle = {
+    .header = {.type = element_needle,
+               .resource_id = bitmap::needle,
+               .position = {154, 150},
+               .image_origin = {21, 24},
+               .gauge = &gauge_header,
+               .next_list = over_needle,
+               .failures = dial_failures,
+               .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
+    .source = {.id = design.source_var},
+    .callback = design.reading,
+    .reference_point = {117, 24},
+    .table = needle_table,
+    .table_size = 7,
+    .slew_limit = 6,
+};
+
+constinit ElementHeader* over_face[] = {&needle.header, nullptr};
+
+constinit StaticImageElement face = {
+    .header = {.type = element_static_image,
+               .resource_id = bitmap::face,
+               .position = {9, 0},
+               .gauge = &gauge_header,
+               .next_list = over_face,
+               .failures = dial_failures,
+               .draw_flags = draw_bits::bitmap},
+};
+
+constinit ElementHeader* root_element = &face.header;
+
+constinit GaugeHeader gauge_header = {
+    .version = gauge_header_version,
+    .name = design.gauge_name,
+    .elements = &root_element,
+    .query = Routines::query,
+    .install = Routines::install,
+    .initialize = Routines::initialize,
+    .update = Routines::update,
+    .generate = Routines::generate,
+    .draw = Routines::draw,
+    .kill = Routines::kill,
+    .size_mm = 57,
+};
