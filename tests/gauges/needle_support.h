@@ -62,8 +62,8 @@ void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<Tool
 // (1, 2) then the terminating key 0 with terminator_action beside it.
 void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action);
 
-// The fields every needle of these gauges shares with its neighbours' records:
-// type, flags, the header's host fields, the reserved words.
+// What is the same in every needle of these gauges: type, draw flags, the
+// gauge it belongs to, a callback, and the words that must stay 0.
 void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle);
 
 struct TablePoint {
