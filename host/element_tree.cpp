@@ -3,6 +3,7 @@
 // variables and its callback, and drawing the tree.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -293,8 +294,13 @@ void Gauge::update_elements()
 void Gauge::draw_elements()
 {
     if (elements_.empty()) throw HostError(describe("draw_elements", "called before the elements were installed"));
+    // The frame spans the background where it is placed: a face drawn at
+    // (9, 0) shows whole, with the gauge's left strip left empty.
     const Image& background = elements_.front()->images.front();
-    frame_ = Image(background.width, background.height, opaque_black);
+    const PixelPoint& at = elements_.front()->record->position;
+    const int width = std::clamp(at.x + background.width, 1, 4096);
+    const int height = std::clamp(at.y + background.height, 1, 4096);
+    frame_ = Image(width, height, opaque_black);
     for (const auto& element : elements_) {
         const ElementHeader* record = element->record;
         if (failure_action(*element) == display_off_action) continue;

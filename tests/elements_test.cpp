@@ -150,6 +150,23 @@ TEST_F(ElementsTest, SliderMovesByValueTimesScaleAndClipsToTheGauge)
     EXPECT_EQ(gauge->frame_image().height, 48);
 }
 
+TEST_F(ElementsTest, FrameSpansTheBackgroundWhereItIsPlaced)
+{
+    gauge->frame();
+    EXPECT_EQ(gauge->frame_image().width, 64);
+    EXPECT_EQ(gauge->frame_image().height, 48);
+    // The fixture's background stands at (0, 0); a module that places it
+    // further in gets a frame that still shows all of it.
+    auto* root = gauge->root();
+    root->position = {9, 2};
+    gauge->frame();
+    EXPECT_EQ(gauge->frame_image().width, 73);
+    EXPECT_EQ(gauge->frame_image().height, 50);
+    EXPECT_EQ(gauge->frame_image().at(9 + 63, 2 + 20) & 0xFFFFFF, 0x3C3C46u);  // its right edge
+    EXPECT_EQ(gauge->frame_image().at(4, 20) & 0xFFFFFF, 0u);                  // the strip left of it
+    root->position = {0, 0};
+}
+
 TEST_F(ElementsTest, PureBlackInBitmapsIsTransparent)
 {
     host.set_variable(needle_var, 0.0);

@@ -36,8 +36,8 @@ std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 // the frame a gauge would show with its needles taken out.
 panelhost::Image without_needles(const panelhost::Gauge& gauge)
 {
-    const panelhost::Image& root = gauge.elements().front()->images.front();
-    panelhost::Image frame(root.width, root.height, panelhost::opaque_black);
+    const panelhost::Image& drawn = gauge.frame_image();
+    panelhost::Image frame(drawn.width, drawn.height, panelhost::opaque_black);
     for (const auto& element : gauge.elements()) {
         const gaugekit::ElementHeader& record = *element->record;
         if (record.type != gaugekit::element_static_image) continue;
