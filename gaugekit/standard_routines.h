@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "identifiers.h"
 #include "module.h"
 
 namespace gaugekit {
@@ -65,6 +66,26 @@ struct StandardRoutines {
     static void __stdcall draw() { services().draw_elements(root_of(gauge)); }
 
     static void __stdcall kill() { forward_kill(gauge, mouse_list); }
+
+    // The gauge's header with these routines in it. A gauge whose routines
+    // do more replaces those in the record this returns.
+    static constexpr GaugeHeader header(const char* name, ElementHeader** elements, std::uint32_t size_mm)
+    {
+        return {
+            .version = gauge_header_version,
+            .name = name,
+            .elements = elements,
+            .query = query,
+            .install = install,
+            .initialize = initialize,
+            .update = update,
+            .generate = generate,
+            .draw = draw,
+            .kill = kill,
+            .reserved = 0,
+            .size_mm = size_mm,
+        };
+    }
 };
 
 }  // namespace gaugekit

@@ -4,6 +4,7 @@
 #include "dial_readings.h"
 #include "identifiers.h"
 #include "module.h"
+#include "mouse_rects.h"
 #include "standard_routines.h"
 
 using namespace gaugekit;
@@ -51,16 +52,14 @@ constexpr NonlinearityPoint mark(std::int32_t x, std::int32_t y, int index)
     return {.x = x, .y = y, .value = design.table_values[index], .angle = 0.0};
 }
 
-constexpr MouseRect end_of_parent = {.kind = mouse_end_of_parent, .cursor = cursor::none};
-constexpr MouseRect end_of_list = {.kind = mouse_end_of_list, .cursor = cursor::none};
 
 }  // namespace
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {
-    {.kind = mouse_parent, .cursor = cursor::none, .help_id = design.help_id},
-    end_of_parent,
-    end_of_list,
+    mouse_rect::whole_gauge(design.help_id),
+    mouse_rect::end_of_parent,
+    mouse_rect::end_of_list,
 };
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
@@ -124,16 +123,4 @@ constinit StaticImageElement face = {
 
 constinit ElementHeader* root_element = &face.header;
 
-constinit GaugeHeader gauge_header = {
-    .version = gauge_header_version,
-    .name = design.gauge_name,
-    .elements = &root_element,
-    .query = Routines::query,
-    .install = Routines::install,
-    .initialize = Routines::initialize,
-    .update = Routines::update,
-    .generate = Routines::generate,
-    .draw = Routines::draw,
-    .kill = Routines::kill,
-    .size_mm = 57,
-};
+constinit GaugeHeader gauge_header = Routines::header(design.gauge_name, &root_element, 57);

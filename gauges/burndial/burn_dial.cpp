@@ -3,6 +3,7 @@
 #include "fuel_flow_value.h"
 #include "identifiers.h"
 #include "module.h"
+#include "mouse_rects.h"
 #include "standard_routines.h"
 
 using namespace gaugekit;
@@ -14,16 +15,14 @@ constexpr std::int32_t needle = 101;
 constexpr std::int32_t face = 102;
 }  // namespace bitmap
 
-constexpr MouseRect end_of_parent = {.kind = mouse_end_of_parent, .cursor = cursor::none};
-constexpr MouseRect end_of_list = {.kind = mouse_end_of_list, .cursor = cursor::none};
 
 }  // namespace
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {
-    {.kind = mouse_parent, .cursor = cursor::none, .help_id = tooltip::fuel_flow},
-    end_of_parent,
-    end_of_list,
+    mouse_rect::whole_gauge(tooltip::fuel_flow),
+    mouse_rect::end_of_parent,
+    mouse_rect::end_of_list,
 };
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
@@ -79,16 +78,4 @@ constinit StaticImageElement face = {
 
 constinit ElementHeader* root_element = &face.header;
 
-constinit GaugeHeader gauge_header = {
-    .version = gauge_header_version,
-    .name = "Corvane_fulfl_e2_ms",
-    .elements = &root_element,
-    .query = Routines::query,
-    .install = Routines::install,
-    .initialize = Routines::initialize,
-    .update = Routines::update,
-    .generate = Routines::generate,
-    .draw = Routines::draw,
-    .kill = Routines::kill,
-    .size_mm = 100,
-};
+constinit GaugeHeader gauge_header = Routines::header("Corvane_fulfl_e2_ms", &root_element, 100);

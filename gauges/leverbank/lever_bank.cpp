@@ -7,6 +7,7 @@
 #include "identifiers.h"
 #include "lever_mouse_list.h"
 #include "module.h"
+#include "mouse_rects.h"
 #include "standard_routines.h"
 
 using namespace gaugekit;
@@ -65,18 +66,6 @@ constinit StaticImageElement background = {
                .draw_flags = draw_bits::bitmap},
 };
 
-constinit GaugeHeader gauge_header = {
-    .version = gauge_header_version,
-    .name = "Falcar_Twin_Quadrant",
-    .elements = &root_element,
-    .query = Routines::query,
-    .install = Routines::install,
-    .initialize = Routines::initialize,
-    .update = Routines::update,
-    .generate = Routines::generate,
-    .draw = Routines::draw,
-    .kill = Routines::kill,
-    .size_mm = 161,
-};
+constinit GaugeHeader gauge_header = Routines::header("Falcar_Twin_Quadrant", &root_element, 161);
 
 constinit ElementHeader* root_element = &background.header;

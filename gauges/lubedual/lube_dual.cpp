@@ -4,6 +4,7 @@
 #include "identifiers.h"
 #include "module.h"
 #include "oil_conversions.h"
+#include "mouse_rects.h"
 #include "standard_routines.h"
 
 #if LUBEDUAL_ENGINE == 1
@@ -34,14 +35,6 @@ constexpr PixelPoint pivot = {151, 151};
 constexpr PixelPoint needle_pivot = {23, 23};
 constexpr PixelPoint needle_tip = {124, 23};
 
-constexpr MouseRect parent(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                          std::uint32_t help_id)
-{
-    return {.kind = mouse_parent, .x = x, .y = y, .width = width, .height = height, .cursor = cursor::none,
-            .help_id = help_id};
-}
-constexpr MouseRect end_of_parent = {.kind = mouse_end_of_parent, .cursor = cursor::none};
-constexpr MouseRect end_of_list = {.kind = mouse_end_of_list, .cursor = cursor::none};
 
 }  // namespace
 
@@ -49,15 +42,15 @@ constexpr MouseRect end_of_list = {.kind = mouse_end_of_list, .cursor = cursor::
 // inside two whole-gauge parents. Each half needs its own end record even
 // though it holds no children.
 constinit MouseRect mouse_list[] = {
-    parent(0, 0, 0, 0, tooltip::none),
-    parent(0, 0, 0, 0, tooltip::none),
-    parent(0, 0, 150, 299, tooltip::oil_temperature),
-    end_of_parent,
-    parent(150, 0, 150, 299, tooltip::oil_pressure),
-    end_of_parent,
-    end_of_parent,
-    end_of_parent,
-    end_of_list,
+    mouse_rect::whole_gauge(),
+    mouse_rect::whole_gauge(),
+    mouse_rect::parent(0, 0, 150, 299, tooltip::oil_temperature),
+    mouse_rect::end_of_parent,
+    mouse_rect::parent(150, 0, 150, 299, tooltip::oil_pressure),
+    mouse_rect::end_of_parent,
+    mouse_rect::end_of_parent,
+    mouse_rect::end_of_parent,
+    mouse_rect::end_of_list,
 };
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
@@ -134,16 +127,4 @@ constinit StaticImageElement dial = {
 
 constinit ElementHeader* root_element = &dial.header;
 
-constinit GaugeHeader gauge_header = {
-    .version = gauge_header_version,
-    .name = LUBEDUAL_GAUGE_NAME,
-    .elements = &root_element,
-    .query = Routines::query,
-    .install = Routines::install,
-    .initialize = Routines::initialize,
-    .update = Routines::update,
-    .generate = Routines::generate,
-    .draw = Routines::draw,
-    .kill = Routines::kill,
-    .size_mm = 100,
-};
+constinit GaugeHeader gauge_header = Routines::header(LUBEDUAL_GAUGE_NAME, &root_element, 100);
