@@ -125,3 +125,13 @@ TEST_F(HostTest, TwoModulesSideBySideShareNothing)
     EXPECT_TRUE(first.mouse_registered());
     EXPECT_FALSE(second.mouse_registered());
 }
+
+TEST_F(HostTest, ServiceSlotsTheSystemDoesNotUseRecordTheCall)
+{
+    load_fixture();
+    host.services_table().erase_elements();
+    host.services_table().slots_0_to_23[5]();
+    ASSERT_EQ(host.log().size(), 2u);
+    EXPECT_EQ(host.log()[0].service, "slot 30");
+    EXPECT_EQ(host.log()[1].service, "slot 5");
+}

@@ -19,6 +19,7 @@ packages=(
   libstb-dev                    # PNG writing in the panel host (header only)
   g++ libcairo2-dev libfreetype-dev libimagequant-dev fonts-dejavu-core fonts-dejavu-extra   # the artwork generator
   xvfb xauth                    # a display for the host's window
+  bc                            # arithmetic in the review scripts
 )
 
 missing=()

@@ -1,0 +1,78 @@
+// What every gauge module built beside the tests must be, whatever gauge
+// it carries: the frame's two exports, only the system's libraries, nothing
+// a Windows of the simulator's day lacks, and a gauge the host can run.
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "test_support.h"
+
+using namespace panelhost;
+
+namespace {
+
+std::vector<std::string> modules_beside_tests()
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((test_folder() + "*.gau").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name = entry.cFileName;
+        names.push_back(name.substr(0, name.size() - 4));
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Only the two modules that click may use the sound library.
+bool may_use_sound(const std::string& module) { return module == "EngineReadout" || module == "DeiceSwitches"; }
+
+class EveryModule : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(EveryModule, ExportsTheFrameAndImportsOnlySystemLibraries)
+{
+    PanelHost host;
+    Gauge& gauge = host.load(module_path(GetParam()));
+    std::vector<std::string> exports = exported_names(gauge.module_handle());
+    std::sort(exports.begin(), exports.end());
+    EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
+    for (const std::string& library : imported_libraries(gauge.module_handle())) {
+        const std::string name = lower(library);
+        const bool allowed = name == "kernel32.dll" || name == "user32.dll" || name == "msvcrt.dll" ||
+                             (name == "dsound.dll" && may_use_sound(GetParam()));
+        EXPECT_TRUE(allowed) << library;
+    }
+    EXPECT_FALSE(has_tls_directory(gauge.module_handle()));
+    EXPECT_LE(required_windows_version(gauge.module_handle()), 400);
+}
+
+TEST_P(EveryModule, RunsThroughItsWholeLifeInTheHost)
+{
+    PanelHost host;
+    Gauge& gauge = host.load(module_path(GetParam()));
+    EXPECT_EQ(gauge.linkage().module_id, 0x13u);
+    EXPECT_EQ(gauge.header().version, 610u);
+    for (X87Precision precision : {X87Precision::extended, X87Precision::double_, X87Precision::single}) {
+        host.x87_precision = precision;
+        gauge.start();
+        gauge.frame();
+        gauge.frame();
+        gauge.kill();
+    }
+    EXPECT_GT(gauge.frame_image().width, 0);
+    EXPECT_FALSE(gauge.mouse_registered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, EveryModule, ::testing::ValuesIn(modules_beside_tests()),
+                         [](const auto& info) { return info.param; });
