@@ -6,18 +6,8 @@
 
 namespace panelhost {
 
-namespace {
-
-std::string file_name_of(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
-Gauge::Gauge(PanelHost& host, std::string path, void* module_handle)
-    : host_(host), path_(std::move(path)), module_name_(file_name_of(path_)), module_(module_handle)
+Gauge::Gauge(PanelHost& host, std::string path, std::string module_name, void* module_handle)
+    : host_(host), path_(std::move(path)), module_name_(std::move(module_name)), module_(module_handle)
 {
     image_ = module_image_of(module_);
     auto* module = static_cast<HMODULE>(module_);

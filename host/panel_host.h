@@ -94,7 +94,7 @@ class PanelHost;
 
 class Gauge {
 public:
-    Gauge(PanelHost& host, std::string path, void* module_handle);
+    Gauge(PanelHost& host, std::string path, std::string module_name, void* module_handle);
     ~Gauge();
     Gauge(const Gauge&) = delete;
     Gauge& operator=(const Gauge&) = delete;
