@@ -9,6 +9,6 @@ cmake -S . -B build
 cmake --build build -j"$(nproc)"
 
 status=0
-ctest --test-dir build -j"$(nproc)" --output-on-failure || status=$?
+ctest --test-dir build -j"$(nproc)" --timeout 300 --output-on-failure || status=$?
 build/wine-run --stop
 exit $status
