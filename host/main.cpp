@@ -3,11 +3,13 @@
 //
 //   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]
 //
-// Without gauges it runs every .gau beside the program. The host variables
+// Without gauges it runs every .gau beside the program. With more than one
+// gauge it also writes panel.png, all of them side by side. The host variables
 // start from the cruise preset (both engines running) unless another preset
 // is named; --set then changes single variables.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +46,33 @@ std::vector<std::string> modules_beside_program()
     std::fprintf(stderr, "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]\n",
                  problem.c_str());
     std::exit(2);
+}
+
+// Every gauge side by side on a panel, rows wrapping at a panel's width;
+// what the gauges leave pure black shows the panel through.
+panelhost::Image compose_panel(const std::vector<std::pair<std::string, panelhost::Image>>& pictures)
+{
+    constexpr int gap = 16, max_width = 1400;
+    constexpr std::uint32_t panel_colour = 0xFF3C4248;
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = gap, y = gap, row_height = 0, width = 0;
+    for (const auto& [file, image] : pictures) {
+        if (x > gap && x + image.width + gap > max_width) {
+            x = gap;
+            y += row_height + gap;
+            row_height = 0;
+        }
+        places.push_back({x, y});
+        x += image.width + gap;
+        row_height = std::max(row_height, image.height);
+        width = std::max(width, x);
+    }
+    panelhost::Image panel(width, y + row_height + gap, panel_colour);
+    for (std::size_t i = 0; i < pictures.size(); ++i) panelhost::blit(panel, pictures[i].second, places[i].x, places[i].y);
+    return panel;
 }
 
 std::string stem(const std::string& path)
@@ -119,6 +148,16 @@ int main(int argc, char** argv)
                 return 1;
             }
             std::printf("panelhost: wrote %s (%d x %d)\n", file.c_str(), image.width, image.height);
+        }
+        if (pictures.size() > 1) {
+            const std::string file = out + "/panel.png";
+            const panelhost::Image panel = compose_panel(pictures);
+            if (!panelhost::write_png(file, panel)) {
+                std::fprintf(stderr, "panelhost: cannot write %s\n", file.c_str());
+                return 1;
+            }
+            std::printf("panelhost: wrote %s, every gauge side by side (%d x %d)\n", file.c_str(), panel.width,
+                        panel.height);
         }
     } catch (const panelhost::HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
