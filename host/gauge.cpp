@@ -6,8 +6,8 @@
 
 namespace panelhost {
 
-Gauge::Gauge(PanelHost& host, std::string path, std::string module_name, void* module_handle)
-    : host_(host), path_(std::move(path)), module_name_(std::move(module_name)), module_(module_handle)
+Gauge::Gauge(PanelHost& host, std::string module_name, void* module_handle)
+    : host_(host), module_name_(std::move(module_name)), module_(module_handle)
 {
     image_ = module_image_of(module_);
     auto* module = static_cast<HMODULE>(module_);

@@ -289,7 +289,7 @@ Gauge& PanelHost::load(const std::string& path)
         }
     }
     try {
-        gauges_.push_back(std::make_unique<Gauge>(*this, path, name, module));
+        gauges_.push_back(std::make_unique<Gauge>(*this, name, module));
     } catch (...) {
         FreeLibrary(module);
         throw;

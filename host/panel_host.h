@@ -94,7 +94,7 @@ class PanelHost;
 
 class Gauge {
 public:
-    Gauge(PanelHost& host, std::string path, std::string module_name, void* module_handle);
+    Gauge(PanelHost& host, std::string module_name, void* module_handle);
     ~Gauge();
     Gauge(const Gauge&) = delete;
     Gauge& operator=(const Gauge&) = delete;
@@ -153,7 +153,6 @@ private:
     HostElement* host_element(gaugekit::ElementHeader* record);
 
     PanelHost& host_;
-    std::string path_;
     std::string module_name_;
     void* module_ = nullptr;
     ModuleImage image_;
