@@ -29,5 +29,4 @@ constinit gaugekit::ImportEntry ImportTable[2] = {
 // reports success for every notification. Living beside the exported
 // records, it is what brings them into the link.
 int __stdcall gaugekit_entry(void*, unsigned long, void*) { return 1; }
-
 }

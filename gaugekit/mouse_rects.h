@@ -14,7 +14,12 @@ namespace gaugekit::mouse_rect {
 constexpr MouseRect parent(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            std::uint32_t help_id = tooltip::none)
 {
-    return {.kind = mouse_parent, .x = x, .y = y, .width = width, .height = height, .cursor = cursor::none,
+    return {.kind = mouse_parent,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = height,
+            .cursor = cursor::none,
             .help_id = help_id};
 }
 
@@ -25,8 +30,15 @@ constexpr MouseRect whole_gauge(std::uint32_t help_id = tooltip::none) { return 
 constexpr MouseRect child(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                           std::uint32_t mouse_flags, MouseCallback callback, std::uint32_t event_id = 0)
 {
-    return {.kind = mouse_child, .x = x, .y = y, .width = width, .height = height, .cursor = cursor::hand,
-            .mouse_flags = mouse_flags, .event_id = event_id, .callback = callback};
+    return {.kind = mouse_child,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = height,
+            .cursor = cursor::hand,
+            .mouse_flags = mouse_flags,
+            .event_id = event_id,
+            .callback = callback};
 }
 
 inline constexpr MouseRect end_of_parent = {.kind = mouse_end_of_parent, .cursor = cursor::none};

@@ -77,14 +77,16 @@ struct TreeChecker {
     void check(ElementHeader* element, const std::string& path)
     {
         if (!gauge.image().holds(element, sizeof *element))
-            fail("element " + path, "the record at " + address_text(reinterpret_cast<std::uintptr_t>(element)) +
-                                        " does not lie in the module");
+            fail("element " + path,
+                 "the record at " + address_text(reinterpret_cast<std::uintptr_t>(element)) +
+                     " does not lie in the module");
         const std::size_t size = record_size(element->type);
         if (size == 0)
             fail("element " + path + ", field type", "unknown element type " + std::to_string(element->type));
         if (!gauge.image().holds(element, size)) fail(name(path, element), "the record runs past the module's end");
         for (const auto& seen : found)
-            if (seen.first == element) fail(name(path, element), "is listed twice in the tree (also as " + seen.second + ")");
+            if (seen.first == element)
+                fail(name(path, element), "is listed twice in the tree (also as " + seen.second + ")");
         if (found.size() == max_elements) fail(name(path, element), "the tree has more than 256 elements");
         found.emplace_back(element, path);
 
@@ -98,9 +100,15 @@ struct TreeChecker {
                 fail(name(path, element) + ", field table", "the calibration table does not lie in the module");
         }
         switch (element->type) {
-        case element_needle: check_callback(name(path, element), "callback", reinterpret_cast<NeedleElement*>(element)->callback); break;
-        case element_icon: check_callback(name(path, element), "callback", reinterpret_cast<IconElement*>(element)->callback); break;
-        case element_string: check_callback(name(path, element), "callback", reinterpret_cast<StringElement*>(element)->callback); break;
+        case element_needle:
+            check_callback(name(path, element), "callback", reinterpret_cast<NeedleElement*>(element)->callback);
+            break;
+        case element_icon:
+            check_callback(name(path, element), "callback", reinterpret_cast<IconElement*>(element)->callback);
+            break;
+        case element_string:
+            check_callback(name(path, element), "callback", reinterpret_cast<StringElement*>(element)->callback);
+            break;
         case element_slider:
             check_callback(name(path, element), "x_callback", reinterpret_cast<SliderElement*>(element)->x_callback);
             check_callback(name(path, element), "y_callback", reinterpret_cast<SliderElement*>(element)->y_callback);
@@ -119,7 +127,8 @@ struct TreeChecker {
             if (i == max_list_length || !gauge.image().holds(list + i, sizeof *list))
                 fail(list_name, "the array has no null pointer to end it");
             if (!list[i]) {
-                if (i == 0) fail(list_name, "points at an empty array; an element without children has a null next_list");
+                if (i == 0)
+                    fail(list_name, "points at an empty array; an element without children has a null next_list");
                 return;
             }
             check(list[i], path + ".next_list[" + std::to_string(i) + "]");
@@ -191,8 +200,8 @@ void Gauge::install_elements(std::uint32_t resource_handle)
     TreeChecker checker{*this, found};
     checker.check(root(), "root");
     if (root()->type != element_static_image)
-        throw HostError(describe("element root", "the root element must be a static image, not a " +
-                                                     std::string(type_name(root()->type))));
+        throw HostError(describe(
+            "element root", "the root element must be a static image, not a " + std::string(type_name(root()->type))));
 
     auto* module = reinterpret_cast<HMODULE>(std::uintptr_t(resource_handle));
     std::vector<std::unique_ptr<HostElement>> installed;
@@ -312,13 +321,20 @@ void Gauge::draw_elements()
             const auto* needle = reinterpret_cast<const NeedleElement*>(record);
             const double axis = std::atan2(double(needle->reference_point.y - record->image_origin.y),
                                            double(needle->reference_point.x - record->image_origin.x));
-            blit_rotated(frame_, element->images.front(), record->image_origin.x, record->image_origin.y,
-                         record->position.x, record->position.y, needle_angle(*needle, element->shown) - axis);
+            blit_rotated(frame_,
+                         element->images.front(),
+                         record->image_origin.x,
+                         record->image_origin.y,
+                         record->position.x,
+                         record->position.y,
+                         needle_angle(*needle, element->shown) - axis);
             break;
         }
         case element_slider: {
             const auto* slider = reinterpret_cast<const SliderElement*>(record);
-            blit(frame_, element->images.front(), x + pixel_shift(element->shown_x * slider->x_scale),
+            blit(frame_,
+                 element->images.front(),
+                 x + pixel_shift(element->shown_x * slider->x_scale),
                  y + pixel_shift(element->shown * slider->y_scale));
             break;
         }
@@ -326,9 +342,10 @@ void Gauge::draw_elements()
             const double index = element->shown;
             if (index < 0) break;  // -1 hides the icon
             if (!(index == std::floor(index)) || index >= double(element->images.size()))
-                throw HostError(describe(element->path + " (icon)", "the callback returned " + std::to_string(index) +
-                                                                         ", not an image index from 0 to " +
-                                                                         std::to_string(element->images.size() - 1)));
+                throw HostError(describe(element->path + " (icon)",
+                                         "the callback returned " + std::to_string(index) +
+                                             ", not an image index from 0 to " +
+                                             std::to_string(element->images.size() - 1)));
             blit(frame_, element->images[std::size_t(index)], x, y);
             break;
         }

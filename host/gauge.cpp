@@ -19,13 +19,15 @@ Gauge::Gauge(PanelHost& host, std::string module_name, void* module_handle)
     if (!image_.holds(import_table_, 2 * sizeof *import_table_))
         throw HostError(describe("ImportTable", "does not lie in the module"));
     if (import_table_[0].id != gaugekit::panel_services_import_id)
-        throw HostError(describe("ImportTable[0], field id", "is " + std::to_string(import_table_[0].id) +
-                                                                  ", not the panel services entry 15"));
+        throw HostError(describe("ImportTable[0], field id",
+                                 "is " + std::to_string(import_table_[0].id) + ", not the panel services entry 15"));
     header_ = linkage_->gauges[0];
     if (!header_) throw HostError(describe("Linkage, field gauges", "lists no gauge header"));
-    if (!image_.holds(header_, sizeof *header_)) throw HostError(describe("Linkage.gauges[0]", "does not lie in the module"));
+    if (!image_.holds(header_, sizeof *header_))
+        throw HostError(describe("Linkage.gauges[0]", "does not lie in the module"));
     if (!image_.holds(header_->elements, sizeof *header_->elements))
-        throw HostError(describe("gauge header, field elements", "does not point at a root element variable in the module"));
+        throw HostError(
+            describe("gauge header, field elements", "does not point at a root element variable in the module"));
     if (!image_.holds(*header_->elements, sizeof(gaugekit::ElementHeader)))
         throw HostError(describe("gauge header, field elements", "the root element does not lie in the module"));
     const std::pair<const char*, const void*> routines[] = {
@@ -39,7 +41,8 @@ Gauge::Gauge(PanelHost& host, std::string module_name, void* module_handle)
     };
     for (const auto& [field, routine] : routines)
         if (!image_.holds(routine, 1))
-            throw HostError(describe(std::string("gauge header, field ") + field, "the routine does not lie in the module"));
+            throw HostError(
+                describe(std::string("gauge header, field ") + field, "the routine does not lie in the module"));
 
     // The simulator fills the import table before it calls anything.
     import_table_[0].table = &host_.services_table();
@@ -75,7 +78,10 @@ void Gauge::call_module(const std::function<void()>& call)
     if (!pending_error_.empty()) throw HostError(pending_error_);
 }
 
-void Gauge::query() { call_module([&] { header_->query(); }); }
+void Gauge::query()
+{
+    call_module([&] { header_->query(); });
+}
 
 void Gauge::install()
 {
@@ -83,10 +89,22 @@ void Gauge::install()
     installed_ = true;
 }
 
-void Gauge::initialize() { call_module([&] { header_->initialize(); }); }
-void Gauge::update() { call_module([&] { header_->update(); }); }
-void Gauge::generate(std::uint32_t phase) { call_module([&] { header_->generate(phase); }); }
-void Gauge::draw() { call_module([&] { header_->draw(); }); }
+void Gauge::initialize()
+{
+    call_module([&] { header_->initialize(); });
+}
+void Gauge::update()
+{
+    call_module([&] { header_->update(); });
+}
+void Gauge::generate(std::uint32_t phase)
+{
+    call_module([&] { header_->generate(phase); });
+}
+void Gauge::draw()
+{
+    call_module([&] { header_->draw(); });
+}
 
 void Gauge::kill()
 {

@@ -43,7 +43,9 @@ std::vector<std::string> modules_beside_program()
 
 [[noreturn]] void usage(const std::string& problem)
 {
-    std::fprintf(stderr, "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]\n",
+    std::fprintf(stderr,
+                 "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] "
+                 "[GAUGE.gau...]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -71,7 +73,8 @@ panelhost::Image compose_panel(const std::vector<std::pair<std::string, panelhos
         width = std::max(width, x);
     }
     panelhost::Image panel(width, y + row_height + gap, panel_colour);
-    for (std::size_t i = 0; i < pictures.size(); ++i) panelhost::blit(panel, pictures[i].second, places[i].x, places[i].y);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        panelhost::blit(panel, pictures[i].second, places[i].x, places[i].y);
     return panel;
 }
 
@@ -156,8 +159,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "panelhost: cannot write %s\n", file.c_str());
                 return 1;
             }
-            std::printf("panelhost: wrote %s, every gauge side by side (%d x %d)\n", file.c_str(), panel.width,
-                        panel.height);
+            std::printf(
+                "panelhost: wrote %s, every gauge side by side (%d x %d)\n", file.c_str(), panel.width, panel.height);
         }
     } catch (const panelhost::HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());

@@ -38,9 +38,9 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
     for (const auto& element : elements_)
         if (size == reinterpret_cast<ImageSize*>(&element->image_record.width)) size_is_ours = true;
     if (!size_is_ours)
-        throw HostError(describe("install_mouse_list", "the image size at " +
-                                                           address_text(reinterpret_cast<std::uintptr_t>(size)) +
-                                                           " is not that of an image the host installed"));
+        throw HostError(describe("install_mouse_list",
+                                 "the image size at " + address_text(reinterpret_cast<std::uintptr_t>(size)) +
+                                     " is not that of an image the host installed"));
     if (!list) throw HostError(describe("install_mouse_list", "no mouse list was passed"));
 
     struct Level {
@@ -60,15 +60,21 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
             if (rect.kind == mouse_child && levels.size() == 1)
                 throw HostError(describe(record + " (child), field kind", "a child must lie inside a parent"));
             if (rect.width < 0 || rect.height < 0)
-                throw HostError(describe(record + " (" + kind_name(rect.kind) + "), field width",
-                                         "negative size " + std::to_string(rect.width) + " x " +
-                                             std::to_string(rect.height)));
+                throw HostError(
+                    describe(record + " (" + kind_name(rect.kind) + "), field width",
+                             "negative size " + std::to_string(rect.width) + " x " + std::to_string(rect.height)));
             if (rect.callback && !image_.holds(reinterpret_cast<const void*>(rect.callback), 1))
                 throw HostError(describe(record + " (" + kind_name(rect.kind) + "), field callback",
                                          "the callback does not lie in the module"));
             const Level& outer = levels.back();
-            MouseArea area{&rect, i, outer.x + rect.x, outer.y + rect.y, rect.width, rect.height,
-                           int(levels.size()) - 1, rect.kind == mouse_child};
+            MouseArea area{&rect,
+                           i,
+                           outer.x + rect.x,
+                           outer.y + rect.y,
+                           rect.width,
+                           rect.height,
+                           int(levels.size()) - 1,
+                           rect.kind == mouse_child};
             // A parent of 0 x 0 covers what encloses it: the outermost one the
             // whole gauge, sized from the background image.
             if (rect.kind == mouse_parent && rect.width == 0 && rect.height == 0) {
@@ -81,20 +87,20 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
         }
         case mouse_end_of_parent:
             if (levels.size() == 1)
-                throw HostError(describe(record + " (end of parent), field kind", "closes a parent that was never opened"));
+                throw HostError(
+                    describe(record + " (end of parent), field kind", "closes a parent that was never opened"));
             levels.pop_back();
             break;
         case mouse_end_of_list:
             if (levels.size() > 1)
-                throw HostError(describe(record + " (end of list), field kind",
-                                         "the list ends with " + std::to_string(levels.size() - 1) +
-                                             " parent(s) still open"));
+                throw HostError(
+                    describe(record + " (end of list), field kind",
+                             "the list ends with " + std::to_string(levels.size() - 1) + " parent(s) still open"));
             if (areas.empty()) throw HostError(describe(record + " (end of list)", "the list holds no rectangle"));
             mouse_list_ = list;
             mouse_areas_ = std::move(areas);
             return;
-        default:
-            throw HostError(describe(record + ", field kind", "unknown kind " + std::to_string(rect.kind)));
+        default: throw HostError(describe(record + ", field kind", "unknown kind " + std::to_string(rect.kind)));
         }
     }
 }

@@ -25,8 +25,8 @@ std::string file_name_of(const std::string& path)
 std::string system_message(DWORD code)
 {
     char buffer[512] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
-                   sizeof buffer, nullptr);
+    FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer, sizeof buffer, nullptr);
     std::string text = buffer;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     return text.empty() ? "error " + std::to_string(code) : text;
@@ -133,7 +133,8 @@ struct Services {
         return gauge;
     }
 
-    static gaugekit::ServiceResult __stdcall install_mouse_list(gaugekit::MouseRect* list, gaugekit::GaugeHeader* header,
+    static gaugekit::ServiceResult __stdcall install_mouse_list(gaugekit::MouseRect* list,
+                                                                gaugekit::GaugeHeader* header,
                                                                 gaugekit::ImageSize* size)
     {
         host().record("install_mouse_list", {word(list), word(header), word(size)});
@@ -143,14 +144,16 @@ struct Services {
         });
     }
 
-    static gaugekit::ServiceResult __stdcall register_mouse_list(gaugekit::MouseRect* list, gaugekit::GaugeHeader* header)
+    static gaugekit::ServiceResult __stdcall register_mouse_list(gaugekit::MouseRect* list,
+                                                                 gaugekit::GaugeHeader* header)
     {
         host().record("register_mouse_list", {word(list), word(header)});
         Gauge* gauge = by_header("register_mouse_list", header);
         return guarded(gauge, [&] {
             if (!gauge) return;
             if (list != gauge->mouse_list_)
-                throw HostError(gauge->describe("register_mouse_list", "registers a mouse list that was never installed"));
+                throw HostError(
+                    gauge->describe("register_mouse_list", "registers a mouse list that was never installed"));
             gauge->mouse_registered_ = true;
         });
     }
@@ -184,8 +187,8 @@ struct Services {
     {
         Gauge* gauge = host().current_;
         if (gauge && !gauge->image().holds(var, sizeof *var)) {
-            gauge->fail(gauge->describe(service, "the ModuleVar at " + address(var) +
-                                                     " does not lie in the module's static data"));
+            gauge->fail(gauge->describe(
+                service, "the ModuleVar at " + address(var) + " does not lie in the module's static data"));
             return false;
         }
         return true;
@@ -210,8 +213,9 @@ struct Services {
         auto& bound = host().bound_vars_;
         if (std::find(bound.begin(), bound.end(), var) == bound.end()) {
             if (Gauge* gauge = host().current_)
-                gauge->fail(gauge->describe("lookup_var", "ModuleVar of host variable " + std::to_string(var->id) +
-                                                              " was never bound by initialize_var"));
+                gauge->fail(gauge->describe(
+                    "lookup_var",
+                    "ModuleVar of host variable " + std::to_string(var->id) + " was never bound by initialize_var"));
             return 0;
         }
         var->previous_value = var->value;
@@ -226,7 +230,8 @@ struct Services {
     {
         const std::string name = "slot " + std::to_string(slot);
         host().record(name.c_str(), {});
-        if (Gauge* gauge = host().current_) gauge->fail(gauge->describe(name, "the module called a service slot the host does not offer"));
+        if (Gauge* gauge = host().current_)
+            gauge->fail(gauge->describe(name, "the module called a service slot the host does not offer"));
         return 0;
     }
 
@@ -332,9 +337,12 @@ void PanelHost::perform_key_event(std::uint32_t event_id, std::uint32_t value, b
     namespace ke = gaugekit::key_event;
     namespace hv = gaugekit::host_var;
     static const std::map<std::uint32_t, std::int32_t> lever_of = {
-        {ke::throttle_1_set, hv::throttle_lever_1},   {ke::throttle_2_set, hv::throttle_lever_2},
-        {ke::mixture_1_set, hv::mixture_lever_1},     {ke::mixture_2_set, hv::mixture_lever_2},
-        {ke::propeller_1_set, hv::propeller_lever_1}, {ke::propeller_2_set, hv::propeller_lever_2},
+        {ke::throttle_1_set, hv::throttle_lever_1},
+        {ke::throttle_2_set, hv::throttle_lever_2},
+        {ke::mixture_1_set, hv::mixture_lever_1},
+        {ke::mixture_2_set, hv::mixture_lever_2},
+        {ke::propeller_1_set, hv::propeller_lever_1},
+        {ke::propeller_2_set, hv::propeller_lever_2},
     };
     if (const auto lever = lever_of.find(event_id); lever != lever_of.end()) {
         // A lever stays within its travel whatever value is sent.

@@ -64,7 +64,7 @@ struct ImageRecord {
 // What the host keeps for one element of a gauge.
 struct HostElement {
     gaugekit::ElementHeader* record = nullptr;
-    std::string path;  // "root", "root.next_list[0]", ...
+    std::string path;           // "root", "root.next_list[0]", ...
     std::vector<Image> images;  // icons: one per index; bitmap elements: one
     ImageRecord image_record{};
     double shown = 0.0;    // result of the last update: needle value, icon index, slider y value

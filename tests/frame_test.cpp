@@ -59,9 +59,15 @@ TEST_F(HostTest, RoutinesCallTheServicesInTheHostsOrder)
     gauge.kill();
 
     EXPECT_EQ(services_called(host),
-              (std::vector<std::string>{"query_elements", "install_elements", "install_mouse_list",
-                                        "register_mouse_list", "initialize_elements", "update_elements",
-                                        "generate_elements", "draw_elements", "unregister_mouse_list",
+              (std::vector<std::string>{"query_elements",
+                                        "install_elements",
+                                        "install_mouse_list",
+                                        "register_mouse_list",
+                                        "initialize_elements",
+                                        "update_elements",
+                                        "generate_elements",
+                                        "draw_elements",
+                                        "unregister_mouse_list",
                                         "kill_elements"}));
     const auto& log = host.log();
     EXPECT_EQ(log[0].args, (std::vector<std::uint32_t>{root}));

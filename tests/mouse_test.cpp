@@ -30,7 +30,8 @@ protected:
         const auto& events = host.key_events();
         for (std::size_t i = 0; i + 1 < events.size(); ++i) {
             if (events[i].event_id != report_position || events[i + 1].event_id != report_flags) continue;
-            seen.push_back({std::int16_t(events[i].value >> 16), std::int16_t(events[i].value & 0xFFFF),
+            seen.push_back({std::int16_t(events[i].value >> 16),
+                            std::int16_t(events[i].value & 0xFFFF),
                             std::int32_t(events[i + 1].value)});
         }
         return seen;
@@ -83,8 +84,8 @@ TEST_F(MouseTest, DragFollowsThePointerOutsideItsAreaUntilRelease)
     gauge->move(100, -5);  // outside the area and the gauge, button still held
     gauge->release();
     gauge->move(51, 11);  // released: nothing more
-    EXPECT_EQ(reports(), (std::vector<std::array<std::int32_t, 3>>{
-                             {6, 10, 0x800000}, {8, 30, 0x800000}, {56, -5, 0x800000}}));
+    EXPECT_EQ(reports(),
+              (std::vector<std::array<std::int32_t, 3>>{{6, 10, 0x800000}, {8, 30, 0x800000}, {56, -5, 0x800000}}));
 }
 
 TEST_F(MouseTest, KeyEventChildIsPerformedByTheHostWithoutCallingTheModule)

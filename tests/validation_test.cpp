@@ -36,7 +36,8 @@ TEST_P(MalformedRecords, AreReportedWithModuleRecordAndField)
     const std::string message = error_of_starting(GetParam().module);
     ASSERT_FALSE(message.empty()) << "no error reported";
     EXPECT_EQ(message.rfind(std::string(GetParam().module) + ".gau: ", 0), 0u) << message;
-    for (const std::string& part : GetParam().message_parts) EXPECT_NE(message.find(part), std::string::npos) << message;
+    for (const std::string& part : GetParam().message_parts)
+        EXPECT_NE(message.find(part), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(

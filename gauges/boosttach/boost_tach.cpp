@@ -52,7 +52,6 @@ constexpr NonlinearityPoint mark(std::int32_t x, std::int32_t y, int index)
     return {.x = x, .y = y, .value = design.table_values[index], .angle = 0.0};
 }
 
-
 }  // namespace
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
@@ -68,8 +67,13 @@ using Routines = StandardRoutines<gauge_header, mouse_list>;
 // clockwise from the upper right to the upper left. The face is drawn at
 // (9, 0), so on the gauge the marks lie 9 px right of these points.
 constinit NonlinearityPoint needle_table[7] = {
-    mark(235, 71, 0), mark(267, 168, 1), mark(210, 254, 2), mark(112, 262, 3),
-    mark(44, 198, 4), mark(45, 102, 5),  mark(108, 43, 6),
+    mark(235, 71, 0),
+    mark(267, 168, 1),
+    mark(210, 254, 2),
+    mark(112, 262, 3),
+    mark(44, 198, 4),
+    mark(45, 102, 5),
+    mark(108, 43, 6),
 };
 
 // Shared by the face, the needle and the cap.

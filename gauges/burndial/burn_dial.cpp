@@ -15,7 +15,6 @@ constexpr std::int32_t needle = 101;
 constexpr std::int32_t face = 102;
 }  // namespace bitmap
 
-
 }  // namespace
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.

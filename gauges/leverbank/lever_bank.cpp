@@ -52,8 +52,12 @@ constinit SliderElement mixture_knob_1 = knob(bitmap::mixture_knob, {137, 42}, h
 constinit SliderElement mixture_knob_2 = knob(bitmap::mixture_knob, {164, 42}, host_var::mixture_lever_2);
 
 constinit ElementHeader* knobs[] = {
-    &propeller_knob_1.header, &propeller_knob_2.header, &throttle_knob_1.header,
-    &throttle_knob_2.header,  &mixture_knob_1.header,   &mixture_knob_2.header,
+    &propeller_knob_1.header,
+    &propeller_knob_2.header,
+    &throttle_knob_1.header,
+    &throttle_knob_2.header,
+    &mixture_knob_1.header,
+    &mixture_knob_2.header,
     nullptr,
 };
 

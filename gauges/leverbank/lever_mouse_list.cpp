@@ -24,7 +24,6 @@ constexpr MouseRect column(std::int32_t x, std::int32_t width, MouseCallback dra
     return mouse_rect::child(x, 0, width, quadrant_height, mouse_bits::drag, drag);
 }
 
-
 }  // namespace
 
 // The one-pixel gaps between a pair's columns (gauge x 23, 92, 160) and the

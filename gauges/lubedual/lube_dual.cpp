@@ -3,8 +3,8 @@
 // per engine; LUBEDUAL_ENGINE picks the gauge name and the host variables.
 #include "identifiers.h"
 #include "module.h"
-#include "oil_conversions.h"
 #include "mouse_rects.h"
+#include "oil_conversions.h"
 #include "standard_routines.h"
 
 #if LUBEDUAL_ENGINE == 1
@@ -34,7 +34,6 @@ constexpr std::int32_t dial = 102;
 constexpr PixelPoint pivot = {151, 151};
 constexpr PixelPoint needle_pivot = {23, 23};
 constexpr PixelPoint needle_tip = {124, 23};
-
 
 }  // namespace
 

@@ -59,10 +59,21 @@ struct HeightCase {
 // Column height 68: the top row is full travel, the bottom edge 0, and a
 // pointer dragged beyond either end holds the lever at that end.
 constexpr HeightCase height_cases[] = {
-    {0, 16383},          {1, 16142},        {17, 12287},    {34, 8191},  // 8191.5 truncated
-    {51, 4095},          {67, 240},         {68, 0},        {-10, 16383},
-    {69, 0},             {80, 0},           {-1000000, 16383}, {1000000, 0},
-    {INT_MIN, 16383},    {INT_MAX, 0},      {INT_MIN + 68, 16383},
+    {0, 16383},
+    {1, 16142},
+    {17, 12287},
+    {34, 8191},  // 8191.5 truncated
+    {51, 4095},
+    {67, 240},
+    {68, 0},
+    {-10, 16383},
+    {69, 0},
+    {80, 0},
+    {-1000000, 16383},
+    {1000000, 0},
+    {INT_MIN, 16383},
+    {INT_MAX, 0},
+    {INT_MIN + 68, 16383},
 };
 
 }  // namespace
@@ -101,13 +112,14 @@ TEST_F(LeverDragTest, APressAloneSetsTheLever)
 TEST_F(LeverDragTest, ADragKeepsItsColumnUntilRelease)
 {
     gauge->press(150, 62);
-    gauge->move(10, 34);   // over the engine 1 propeller column
-    gauge->move(300, 0);   // off the gauge altogether
+    gauge->move(10, 34);  // over the engine 1 propeller column
+    gauge->move(300, 0);  // off the gauge altogether
     gauge->release();
     gauge->move(150, 17);  // no longer dragging
     const std::uint32_t mixture_1 = levers[4].key_event;
-    EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
-                          {mixture_1, 1445}, {mixture_1, 8191}, {mixture_1, 16383}}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                  {mixture_1, 1445}, {mixture_1, 8191}, {mixture_1, 16383}}));
     EXPECT_EQ(host.variable(levers[4].variable), 16383.0);
     expect_levers_at_rest_but(4);
 }
@@ -139,8 +151,9 @@ TEST_F(LeverDragTest, TheHeightIsReadFromTheImageRecordAtEachCall)
     gauge->press(10, 34);
     background_record().height = 34;
     gauge->move(10, 17);
-    EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
-                          {levers[0].key_event, 12287}, {levers[0].key_event, 8191}}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[0].key_event, 12287},
+                                                                    {levers[0].key_event, 8191}}));
 }
 
 // An image record that reports no height gives nothing to divide by: the

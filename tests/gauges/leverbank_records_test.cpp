@@ -73,13 +73,20 @@ TEST_F(LeverBankTest, MouseListHasTheFifteenRecords)
     };
     constexpr std::uint32_t drag = 0x800000;
     const Expected expected[] = {
-        {1, 0, 0, 0, -1, 0, 0, false},        {1, 0, 47, 68, -1, 0xa024, 0, false},
-        {2, 0, 23, 68, 5, 0, drag, true},     {2, 24, 23, 68, 5, 0, drag, true},
-        {3, 0, 0, 0, -1, 0, 0, false},        {1, 54, 77, 68, -1, 0xa019, 0, false},
-        {2, 0, 38, 68, 5, 0, drag, true},     {2, 39, 38, 68, 5, 0, drag, true},
-        {3, 0, 0, 0, -1, 0, 0, false},        {1, 137, 47, 68, -1, 0xa025, 0, false},
-        {2, 0, 23, 68, 5, 0, drag, true},     {2, 24, 23, 68, 5, 0, drag, true},
-        {3, 0, 0, 0, -1, 0, 0, false},        {3, 0, 0, 0, -1, 0, 0, false},
+        {1, 0, 0, 0, -1, 0, 0, false},
+        {1, 0, 47, 68, -1, 0xa024, 0, false},
+        {2, 0, 23, 68, 5, 0, drag, true},
+        {2, 24, 23, 68, 5, 0, drag, true},
+        {3, 0, 0, 0, -1, 0, 0, false},
+        {1, 54, 77, 68, -1, 0xa019, 0, false},
+        {2, 0, 38, 68, 5, 0, drag, true},
+        {2, 39, 38, 68, 5, 0, drag, true},
+        {3, 0, 0, 0, -1, 0, 0, false},
+        {1, 137, 47, 68, -1, 0xa025, 0, false},
+        {2, 0, 23, 68, 5, 0, drag, true},
+        {2, 24, 23, 68, 5, 0, drag, true},
+        {3, 0, 0, 0, -1, 0, 0, false},
+        {3, 0, 0, 0, -1, 0, 0, false},
         {0, 0, 0, 0, -1, 0, 0, false},
     };
     ASSERT_FALSE(gauge->mouse_areas().empty());

@@ -17,8 +17,7 @@ struct Dial {
     std::int32_t failure_terminator_action;
     double table_values[7];
 };
-constexpr Dial boost_dial = {"BoostDial", "Halvenor.Manifold_Pressure.1", 152, 0xa021, 0,
-                             {0, 10, 15, 20, 25, 30, 35}};
+constexpr Dial boost_dial = {"BoostDial", "Halvenor.Manifold_Pressure.1", 152, 0xa021, 0, {0, 10, 15, 20, 25, 30, 35}};
 constexpr Dial tach_dial = {"TachDial", "Halvenor.RPM.2", 170, 0xa020, 2, {0, 500, 1000, 1500, 2000, 2500, 3000}};
 
 constexpr const char* needle_path = "root.next_list[0]";
@@ -79,8 +78,14 @@ TEST_F(BoostTachTest, RecordsAsTheHostReceivesThem)
         EXPECT_EQ(needle.reference_point.y, 24);
         EXPECT_EQ(needle.slew_limit, 6);
         const double* v = dial.table_values;
-        expect_table(needle, {{235, 71, v[0]}, {267, 168, v[1]}, {210, 254, v[2]}, {112, 262, v[3]},
-                              {44, 198, v[4]}, {45, 102, v[5]}, {108, 43, v[6]}});
+        expect_table(needle,
+                     {{235, 71, v[0]},
+                      {267, 168, v[1]},
+                      {210, 254, v[2]},
+                      {112, 262, v[3]},
+                      {44, 198, v[4]},
+                      {45, 102, v[5]},
+                      {108, 43, v[6]}});
         EXPECT_EQ(element.images.front().width, 125);
         EXPECT_EQ(element.images.front().height, 47);
 
@@ -113,9 +118,9 @@ TEST_F(BoostTachTest, ManifoldPressureIsExactAtEveryPrecision)
         {10240.0, 10.0},
         {20480.5, 20.00048828125},
         {35839.999, 34.9999990234375},  // single: 35
-        {35840.0, 35.0},  // the top itself, not clamped
-        {35841.0, 35.0},  // 35.0009765625, clamped
-        {-1.0, 0.0},      // -0.0009765625
+        {35840.0, 35.0},                // the top itself, not clamped
+        {35841.0, 35.0},                // 35.0009765625, clamped
+        {-1.0, 0.0},                    // -0.0009765625
         {INFINITY, 35.0},
         {-INFINITY, 0.0},
         {NAN, 0.0},
@@ -133,9 +138,9 @@ TEST_F(BoostTachTest, EngineSpeedIsExactAtEveryPrecision)
         {8192.0, 1325.0},
         {16384.0, 2650.0},
         {1000.1, 161.75933837890625},
-        {18547.0, 2999.8504638671875},  // single: 2999.8505859375
+        {18547.0, 2999.8504638671875},   // single: 2999.8505859375
         {18547.924, 2999.999914550781},  // single: 3000
-        {18548.0, 3000.0},  // 3000.01220703125, clamped
+        {18548.0, 3000.0},               // 3000.01220703125, clamped
         {-1.0, 0.0},
         {-16384.0, 0.0},
         {INFINITY, 3000.0},

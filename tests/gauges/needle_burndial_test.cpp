@@ -54,8 +54,16 @@ TEST_F(BurnDialTest, RecordsAsTheHostReceivesThem)
     EXPECT_EQ(needle.reference_point.x, 124);
     EXPECT_EQ(needle.reference_point.y, 23);
     EXPECT_EQ(needle.slew_limit, 6);
-    expect_table(needle, {{60, 82, 0}, {81, 68, 3}, {115, 46, 5}, {209, 50, 10}, {267, 128, 15},
-                          {245, 218, 20}, {167, 261, 25}, {80, 232, 30}, {67, 219, 31}});
+    expect_table(needle,
+                 {{60, 82, 0},
+                  {81, 68, 3},
+                  {115, 46, 5},
+                  {209, 50, 10},
+                  {267, 128, 15},
+                  {245, 218, 20},
+                  {167, 261, 25},
+                  {80, 232, 30},
+                  {67, 219, 31}});
     EXPECT_EQ(element.images.front().width, 125);
     EXPECT_EQ(element.images.front().height, 47);
 

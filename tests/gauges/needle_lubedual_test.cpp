@@ -90,15 +90,16 @@ TEST_F(LubeDualTest, RecordsAsTheHostReceivesThem)
             EXPECT_EQ(image.height, 47);
         }
 
-        expect_mouse_list(gauge, {{1, 0, 0, 0, 0, 0},
-                                  {1, 0, 0, 0, 0, 0},
-                                  {1, 0, 0, 150, 299, 0xa022},
-                                  {3, 0, 0, 0, 0, 0},
-                                  {1, 150, 0, 150, 299, 0xa023},
-                                  {3, 0, 0, 0, 0, 0},
-                                  {3, 0, 0, 0, 0, 0},
-                                  {3, 0, 0, 0, 0, 0},
-                                  {0, 0, 0, 0, 0, 0}});
+        expect_mouse_list(gauge,
+                          {{1, 0, 0, 0, 0, 0},
+                           {1, 0, 0, 0, 0, 0},
+                           {1, 0, 0, 150, 299, 0xa022},
+                           {3, 0, 0, 0, 0, 0},
+                           {1, 150, 0, 150, 299, 0xa023},
+                           {3, 0, 0, 0, 0, 0},
+                           {3, 0, 0, 0, 0, 0},
+                           {3, 0, 0, 0, 0, 0},
+                           {0, 0, 0, 0, 0, 0}});
     }
 }
 
@@ -125,14 +126,14 @@ TEST_F(LubeDualTest, TemperatureConversionIsExactAtEveryPrecision)
         {-1000.0, 50.0},
         {5968.04, 50.0},  // 49.9
         {5979.999999999999, 50.0},
-        {5980.0, 50.0},  // extended: 50.00000000000001
+        {5980.0, 50.0},                           // extended: 50.00000000000001
         {5980.000000000001, 50.000000000000014},  // single: 50
-        {9568.0, 80.0},  // extended: 80.00000000000001
-        {10764.0, 90.00000000000001},  // single: 90
+        {9568.0, 80.0},                           // extended: 80.00000000000001
+        {10764.0, 90.00000000000001},             // single: 90
         {12000.5, 100.33862876254182},
         {14351.999999999996, 119.99999999999997},  // extended: ...999; single: 120
-        {14351.999999999998, 120.0},  // converts to exactly 120: shown as it is
-        {14352.0, 250.0},  // converts to 120.00000000000003; single: 120
+        {14351.999999999998, 120.0},               // converts to exactly 120: shown as it is
+        {14352.0, 250.0},                          // converts to 120.00000000000003; single: 120
         {1e6, 250.0},
         {INFINITY, 250.0},
         {-INFINITY, 50.0},
@@ -149,7 +150,7 @@ TEST_F(LubeDualTest, PressureConversionIsExactAtEveryPrecision)
         {0.0, 0.0},
         {-5.0, 0.0},
         {1489.9999999999998, 0.0},  // single: 5
-        {1490.0, 5.0},  // exactly 5, kept; extended falls just short of 5 and would show 0
+        {1490.0, 5.0},              // exactly 5, kept; extended falls just short of 5 and would show 0
         {1490.0000000000002, 5.000000000000001},
         {17880.0, 60.0},
         {23840.0, 80.0},
@@ -172,9 +173,15 @@ TEST_F(LubeDualTest, EachHalfOfTheDialNamesItsNeedle)
         std::uint32_t help_id;
     };
     constexpr Spot spots[] = {
-        {0, 0, 0xa022},     {149, 150, 0xa022}, {60, 298, 0xa022},  // temperature half
-        {150, 150, 0xa023}, {299, 0, 0xa023},   {250, 298, 0xa023},  // pressure half
-        {300, 150, 0},      {150, 299, 0},      {301, 301, 0},  // the strips the halves leave out
+        {0, 0, 0xa022},
+        {149, 150, 0xa022},
+        {60, 298, 0xa022},  // temperature half
+        {150, 150, 0xa023},
+        {299, 0, 0xa023},
+        {250, 298, 0xa023},  // pressure half
+        {300, 150, 0},
+        {150, 299, 0},
+        {301, 301, 0},  // the strips the halves leave out
     };
     for (const Spot& spot : spots)
         EXPECT_EQ(gauge.hit_test(spot.x, spot.y).help_id, spot.help_id) << "at (" << spot.x << ", " << spot.y << ")";

@@ -26,9 +26,9 @@ struct Needle {
     const char* module;
     std::int32_t variable;
     const char* path;
-    PixelPoint pivot;  // the needle's position on the gauge
-    int side;          // the half of the gauge it sweeps (-1 left, 1 right, 0 all)
-    double tip_length;  // pixels from the pivot to the bitmap's tip
+    PixelPoint pivot;                // the needle's position on the gauge
+    int side;                        // the half of the gauge it sweeps (-1 left, 1 right, 0 all)
+    double tip_length;               // pixels from the pivot to the bitmap's tip
     std::vector<PixelPoint> points;  // the table, on the gauge
     std::vector<Pointing> cases;
 };
@@ -43,39 +43,116 @@ constexpr double rpm(double r) { return r * 16384.0 / 2650.0; }
 
 const std::vector<PixelPoint> temperature_points = {{102, 261}, {56, 228}, {33, 174}, {32, 144}, {66, 67}};
 const std::vector<PixelPoint> pressure_points = {{238, 67}, {268, 118}, {274, 148}, {260, 208}, {217, 253}};
-const std::vector<PixelPoint> fuel_flow_points = {{60, 82},   {81, 68},   {115, 46}, {209, 50}, {267, 128},
-                                                  {245, 218}, {167, 261}, {80, 232}, {67, 219}};
-const std::vector<PixelPoint> dial_points = {{235, 71}, {267, 168}, {210, 254}, {112, 262},
-                                             {44, 198}, {45, 102},  {108, 43}};
+const std::vector<PixelPoint> fuel_flow_points = {
+    {60, 82}, {81, 68}, {115, 46}, {209, 50}, {267, 128}, {245, 218}, {167, 261}, {80, 232}, {67, 219}};
+const std::vector<PixelPoint> dial_points = {
+    {235, 71}, {267, 168}, {210, 254}, {112, 262}, {44, 198}, {45, 102}, {108, 43}};
 
 const Needle needles[] = {
-    {"LubeDual1_temperature", "LubeDual1", 147, "root.next_list[0]", {151, 151}, -1, 101, temperature_points,
-     {{celsius(80), 2, 2, 0}, {celsius(90), 3, 3, 0}, {14351.999999999998, 4, 4, 0},  // 80, 90, 120
+    {"LubeDual1_temperature",
+     "LubeDual1",
+     147,
+     "root.next_list[0]",
+     {151, 151},
+     -1,
+     101,
+     temperature_points,
+     {{celsius(80), 2, 2, 0},
+      {celsius(90), 3, 3, 0},
+      {14351.999999999998, 4, 4, 0},  // 80, 90, 120
       {celsius(100), 3, 4, 1.0 / 3},
       {0.0, 1, 2, 0.25},  // cold: 50, a quarter of the way from 40 to 80
       {1e6, 4, 4, 0}}},   // 250, beyond the last point
-    {"LubeDual1_pressure", "LubeDual1", 148, "root.next_list[0].next_list[0]", {151, 151}, 1, 101, pressure_points,
-     {{psi(100), 0, 0, 0}, {psi(80), 1, 1, 0}, {psi(60), 2, 2, 0}, {psi(40), 3, 3, 0}, {0.0, 4, 4, 0},
+    {"LubeDual1_pressure",
+     "LubeDual1",
+     148,
+     "root.next_list[0].next_list[0]",
+     {151, 151},
+     1,
+     101,
+     pressure_points,
+     {{psi(100), 0, 0, 0},
+      {psi(80), 1, 1, 0},
+      {psi(60), 2, 2, 0},
+      {psi(40), 3, 3, 0},
+      {0.0, 4, 4, 0},
       {psi(50), 2, 3, 0.5},
       {psi(150), 0, 0, 0}}},  // held at 100
-    {"LubeDual2_temperature", "LubeDual2", 182, "root.next_list[0]", {151, 151}, -1, 101, temperature_points, {{celsius(90), 3, 3, 0}}},
-    {"LubeDual2_pressure", "LubeDual2", 183, "root.next_list[0].next_list[0]", {151, 151}, 1, 101, pressure_points,
+    {"LubeDual2_temperature",
+     "LubeDual2",
+     182,
+     "root.next_list[0]",
+     {151, 151},
+     -1,
+     101,
+     temperature_points,
+     {{celsius(90), 3, 3, 0}}},
+    {"LubeDual2_pressure",
+     "LubeDual2",
+     183,
+     "root.next_list[0].next_list[0]",
+     {151, 151},
+     1,
+     101,
+     pressure_points,
      {{psi(60), 2, 2, 0}}},
-    {"BurnDial2", "BurnDial2", 172, "root.next_list[0]", {151, 151}, 0, 101, fuel_flow_points,
-     {{0.0, 0, 0, 0}, {3.0, 1, 1, 0}, {5.0, 2, 2, 0}, {10.0, 3, 3, 0}, {15.0, 4, 4, 0}, {20.0, 5, 5, 0},
-      {25.0, 6, 6, 0}, {30.0, 7, 7, 0}, {31.0, 8, 8, 0},
-      {12.5, 3, 4, 0.5}, {1.5, 0, 1, 0.5},
+    {"BurnDial2",
+     "BurnDial2",
+     172,
+     "root.next_list[0]",
+     {151, 151},
+     0,
+     101,
+     fuel_flow_points,
+     {{0.0, 0, 0, 0},
+      {3.0, 1, 1, 0},
+      {5.0, 2, 2, 0},
+      {10.0, 3, 3, 0},
+      {15.0, 4, 4, 0},
+      {20.0, 5, 5, 0},
+      {25.0, 6, 6, 0},
+      {30.0, 7, 7, 0},
+      {31.0, 8, 8, 0},
+      {12.5, 3, 4, 0.5},
+      {1.5, 0, 1, 0.5},
       {40.0, 8, 8, 0}}},  // held at 31
-    {"BoostDial", "BoostDial", 152, "root.next_list[0]", {154, 150}, 0, 103, dial_points,
-     {{inches(0), 0, 0, 0}, {inches(10), 1, 1, 0}, {inches(15), 2, 2, 0}, {inches(20), 3, 3, 0},
-      {inches(25), 4, 4, 0}, {inches(30), 5, 5, 0}, {inches(35), 6, 6, 0},
-      {inches(5), 0, 1, 0.5}, {inches(27.5), 4, 5, 0.5},
-      {inches(-3), 0, 0, 0}, {inches(50), 6, 6, 0}}},  // held at 0 and 35
-    {"TachDial", "TachDial", 170, "root.next_list[0]", {154, 150}, 0, 103, dial_points,
-     {{rpm(0), 0, 0, 0}, {rpm(500), 1, 1, 0}, {rpm(1000), 2, 2, 0}, {rpm(1500), 3, 3, 0},
-      {rpm(2000), 4, 4, 0}, {rpm(2500), 5, 5, 0}, {rpm(3000), 6, 6, 0},
+    {"BoostDial",
+     "BoostDial",
+     152,
+     "root.next_list[0]",
+     {154, 150},
+     0,
+     103,
+     dial_points,
+     {{inches(0), 0, 0, 0},
+      {inches(10), 1, 1, 0},
+      {inches(15), 2, 2, 0},
+      {inches(20), 3, 3, 0},
+      {inches(25), 4, 4, 0},
+      {inches(30), 5, 5, 0},
+      {inches(35), 6, 6, 0},
+      {inches(5), 0, 1, 0.5},
+      {inches(27.5), 4, 5, 0.5},
+      {inches(-3), 0, 0, 0},
+      {inches(50), 6, 6, 0}}},  // held at 0 and 35
+    {"TachDial",
+     "TachDial",
+     170,
+     "root.next_list[0]",
+     {154, 150},
+     0,
+     103,
+     dial_points,
+     {{rpm(0), 0, 0, 0},
+      {rpm(500), 1, 1, 0},
+      {rpm(1000), 2, 2, 0},
+      {rpm(1500), 3, 3, 0},
+      {rpm(2000), 4, 4, 0},
+      {rpm(2500), 5, 5, 0},
+      {rpm(3000), 6, 6, 0},
       {rpm(1750), 3, 4, 0.5},
-      {rpm(-200), 0, 0, 0}, {rpm(3500), 6, 6, 0}}},  // held at 0 and 3000
+      {rpm(-200), 0, 0, 0},
+      {rpm(3500), 6, 6, 0}}},  // held at 0 and 3000
 };
 
 // Names the case in test output, in place of the record's bytes.
@@ -126,7 +203,7 @@ TEST_F(CentreCapTest, CoversTheNeedleHubWhereverTheNeedlePoints)
         const panelhost::Image& cap_image = cap.images.front();
         const PixelPoint at = cap.record->position;
         for (double raw : {0.0, 12000.0, 25000.0, 40000.0}) {
-            host.set_variable(152, raw);  // 0 to 39 inches of mercury
+            host.set_variable(152, raw);      // 0 to 39 inches of mercury
             host.set_variable(170, raw / 2);  // 0 to 3000 RPM and past it
             gauge.frame();
             for (int y = 0; y < cap_image.height; ++y)

@@ -41,7 +41,9 @@ panelhost::Image without_needles(const panelhost::Gauge& gauge)
     for (const auto& element : gauge.elements()) {
         const gaugekit::ElementHeader& record = *element->record;
         if (record.type != gaugekit::element_static_image) continue;
-        panelhost::blit(frame, element->images.front(), record.position.x - record.image_origin.x,
+        panelhost::blit(frame,
+                        element->images.front(),
+                        record.position.x - record.image_origin.x,
                         record.position.y - record.image_origin.y);
     }
     return frame;

@@ -11,16 +11,16 @@
 // (identical images are identical files). width x height is what the
 // element records require; the drawing must match it.
 struct BitmapResource {
-  std::vector<std::string> folders;
-  int id = 0;
-  int width = 0, height = 0;
-  std::function<Drawing()> drawing;
+    std::vector<std::string> folders;
+    int id = 0;
+    int width = 0, height = 0;
+    std::function<Drawing()> drawing;
 };
 
 struct SoundResource {
-  std::vector<std::string> folders;
-  std::string file_name;
-  ClickRecipe click;
+    std::vector<std::string> folders;
+    std::string file_name;
+    ClickRecipe click;
 };
 
 const std::vector<BitmapResource>& bitmap_catalog();

@@ -9,10 +9,10 @@ inline constexpr int kClickSampleRate = 22050;
 // A switch click: its length in data bytes (16-bit mono samples), when it is
 // loudest, the noise seed and the creation date its INFO list carries.
 struct ClickRecipe {
-  int data_bytes = 0;
-  double peak_seconds = 0;
-  std::uint32_t seed = 0;
-  std::string creation_date;
+    int data_bytes = 0;
+    double peak_seconds = 0;
+    std::uint32_t seed = 0;
+    std::string creation_date;
 };
 
 std::vector<std::int16_t> synthesize_click(const ClickRecipe& recipe);

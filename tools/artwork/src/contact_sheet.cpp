@@ -14,92 +14,94 @@ constexpr int kGap = 14, kTitleHeight = 22, kCaptionHeight = 16, kSheetWidth = 1
 constexpr Rgb kPanel{74, 82, 76};
 
 struct Entry {
-  std::string name;
-  IndexedImage image;
+    std::string name;
+    IndexedImage image;
 };
 
-cairo_surface_t* to_surface(const IndexedImage& image, int scale) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width * scale, image.height * scale);
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < image.height * scale; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < image.width * scale; ++x) {
-      const Rgb c = image.at(x / scale, y / scale);
-      row[x] = c == kPureBlack ? 0u : 0xff000000u | c.r << 16 | c.g << 8 | c.b;
+cairo_surface_t* to_surface(const IndexedImage& image, int scale)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width * scale, image.height * scale);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.height * scale; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < image.width * scale; ++x) {
+            const Rgb c = image.at(x / scale, y / scale);
+            row[x] = c == kPureBlack ? 0u : 0xff000000u | c.r << 16 | c.g << 8 | c.b;
+        }
     }
-  }
-  cairo_surface_mark_dirty(s);
-  return s;
+    cairo_surface_mark_dirty(s);
+    return s;
 }
 
 }  // namespace
 
 bool write_contact_sheet(const std::vector<GeneratedFile>& files, const std::string& png_path, int scale,
-                         const std::string& only_folder, std::string* why) {
-  std::vector<std::pair<std::string, std::vector<Entry>>> groups;
-  for (const GeneratedFile& f : files) {
-    const auto slash = f.path.find('/');
-    const std::string folder = f.path.substr(0, slash), name = f.path.substr(slash + 1);
-    if (!only_folder.empty() && folder != only_folder) continue;
-    auto image = decode_dib(f.bytes);
-    if (!image) continue;  // the sounds
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == folder; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {folder, {}});
-    group->second.push_back({name.substr(0, name.find('.')), std::move(*image)});
-  }
-
-  struct Placed {
-    int x, y, w, h;
-  };
-  std::vector<Placed> blocks;
-  int x = kGap, y = kGap, row_height = 0, width = 0;
-  for (const auto& [folder, entries] : groups) {
-    int w = 0, h = 0;
-    for (const Entry& e : entries) w += e.image.width * scale + kGap, h = std::max(h, e.image.height * scale);
-    w = std::max(w - kGap, 150);
-    h += kTitleHeight + kCaptionHeight;
-    if (x > kGap && x + w > kSheetWidth) x = kGap, y += row_height + kGap, row_height = 0;
-    blocks.push_back({x, y, w, h});
-    x += w + 2 * kGap;
-    row_height = std::max(row_height, h);
-    width = std::max(width, x);
-  }
-  const int height = y + row_height + kGap;
-
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), height);
-  cairo_t* cr = cairo_create(sheet);
-  set_colour(cr, Rgb{40, 44, 42});
-  cairo_paint(cr);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const Placed& b = blocks[g];
-    cairo_rectangle(cr, b.x - 6, b.y - 4, b.w + 12, b.h + 8);
-    set_colour(cr, kPanel);
-    cairo_fill(cr);
-    select_font(cr, Typeface::SansBold, 14, Hinting::Crisp);
-    set_colour(cr, kWhite);
-    cairo_move_to(cr, b.x, b.y + 14);
-    cairo_show_text(cr, groups[g].first.c_str());
-    int ix = b.x;
-    for (const Entry& e : groups[g].second) {
-      cairo_surface_t* picture = to_surface(e.image, scale);
-      cairo_set_source_surface(cr, picture, ix, b.y + kTitleHeight);
-      cairo_paint(cr);
-      cairo_surface_destroy(picture);
-      select_font(cr, Typeface::Sans, 11, Hinting::Crisp);
-      set_colour(cr, Rgb{230, 230, 230});
-      cairo_move_to(cr, ix, b.y + b.h - 3);
-      cairo_show_text(cr, e.name.c_str());
-      ix += e.image.width * scale + kGap;
+                         const std::string& only_folder, std::string* why)
+{
+    std::vector<std::pair<std::string, std::vector<Entry>>> groups;
+    for (const GeneratedFile& f : files) {
+        const auto slash = f.path.find('/');
+        const std::string folder = f.path.substr(0, slash), name = f.path.substr(slash + 1);
+        if (!only_folder.empty() && folder != only_folder) continue;
+        auto image = decode_dib(f.bytes);
+        if (!image) continue;  // the sounds
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == folder; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {folder, {}});
+        group->second.push_back({name.substr(0, name.find('.')), std::move(*image)});
     }
-  }
-  cairo_destroy(cr);
-  const cairo_status_t status = cairo_surface_write_to_png(sheet, png_path.c_str());
-  cairo_surface_destroy(sheet);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    if (why) *why = cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+
+    struct Placed {
+        int x, y, w, h;
+    };
+    std::vector<Placed> blocks;
+    int x = kGap, y = kGap, row_height = 0, width = 0;
+    for (const auto& [folder, entries] : groups) {
+        int w = 0, h = 0;
+        for (const Entry& e : entries) w += e.image.width * scale + kGap, h = std::max(h, e.image.height * scale);
+        w = std::max(w - kGap, 150);
+        h += kTitleHeight + kCaptionHeight;
+        if (x > kGap && x + w > kSheetWidth) x = kGap, y += row_height + kGap, row_height = 0;
+        blocks.push_back({x, y, w, h});
+        x += w + 2 * kGap;
+        row_height = std::max(row_height, h);
+        width = std::max(width, x);
+    }
+    const int height = y + row_height + kGap;
+
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), height);
+    cairo_t* cr = cairo_create(sheet);
+    set_colour(cr, Rgb{40, 44, 42});
+    cairo_paint(cr);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Placed& b = blocks[g];
+        cairo_rectangle(cr, b.x - 6, b.y - 4, b.w + 12, b.h + 8);
+        set_colour(cr, kPanel);
+        cairo_fill(cr);
+        select_font(cr, Typeface::SansBold, 14, Hinting::Crisp);
+        set_colour(cr, kWhite);
+        cairo_move_to(cr, b.x, b.y + 14);
+        cairo_show_text(cr, groups[g].first.c_str());
+        int ix = b.x;
+        for (const Entry& e : groups[g].second) {
+            cairo_surface_t* picture = to_surface(e.image, scale);
+            cairo_set_source_surface(cr, picture, ix, b.y + kTitleHeight);
+            cairo_paint(cr);
+            cairo_surface_destroy(picture);
+            select_font(cr, Typeface::Sans, 11, Hinting::Crisp);
+            set_colour(cr, Rgb{230, 230, 230});
+            cairo_move_to(cr, ix, b.y + b.h - 3);
+            cairo_show_text(cr, e.name.c_str());
+            ix += e.image.width * scale + kGap;
+        }
+    }
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(sheet, png_path.c_str());
+    cairo_surface_destroy(sheet);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (why) *why = cairo_status_to_string(status);
+        return false;
+    }
+    return true;
 }

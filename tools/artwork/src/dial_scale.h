@@ -7,31 +7,31 @@
 // A calibration point as the needle record lists it: a value and the pixel
 // of the dial that the needle points at for it.
 struct TablePoint {
-  double value = 0;
-  int x = 0, y = 0;
+    double value = 0;
+    int x = 0, y = 0;
 };
 
 // Angles are degrees clockwise from straight up, unwrapped so that they grow
 // along the table (whose points run clockwise round the pivot).
 class DialScale {
- public:
-  DialScale(int pivot_x, int pivot_y, std::vector<TablePoint> table);
+public:
+    DialScale(int pivot_x, int pivot_y, std::vector<TablePoint> table);
 
-  // Linear in value between neighbouring table points, the way the host
-  // turns a needle; outside the table the end segments are extended.
-  double angle_at(double value) const;
-  double radius_at(double value) const;
+    // Linear in value between neighbouring table points, the way the host
+    // turns a needle; outside the table the end segments are extended.
+    double angle_at(double value) const;
+    double radius_at(double value) const;
 
-  // The canvas point (continuous coordinates, pixel centres at +0.5).
-  Point at(double angle_deg, double radius) const;
-  Point centre() const { return pivot_; }
+    // The canvas point (continuous coordinates, pixel centres at +0.5).
+    Point at(double angle_deg, double radius) const;
+    Point centre() const { return pivot_; }
 
- private:
-  struct Entry {
-    double value, angle, radius;
-  };
-  double interpolate(double value, double Entry::*field) const;
+private:
+    struct Entry {
+        double value, angle, radius;
+    };
+    double interpolate(double value, double Entry::*field) const;
 
-  Point pivot_;
-  std::vector<Entry> by_value_;
+    Point pivot_;
+    std::vector<Entry> by_value_;
 };

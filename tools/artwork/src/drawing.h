@@ -14,9 +14,9 @@ using OutsideMask = std::function<bool(int x, int y)>;
 // One bitmap as a recipe: its canvas, how to paint it, where the artwork ends,
 // and the colours that must survive colour reduction exactly.
 struct Drawing {
-  int width = 0;
-  int height = 0;
-  std::function<void(cairo_t*)> paint;
-  OutsideMask outside;
-  std::vector<Rgb> fixed_colours;
+    int width = 0;
+    int height = 0;
+    std::function<void(cairo_t*)> paint;
+    OutsideMask outside;
+    std::vector<Rgb> fixed_colours;
 };

@@ -27,5 +27,5 @@ void text_centred(cairo_t* cr, Typeface typeface, double size, std::string_view 
 // Draws text whose ink fills the inclusive pixel box [x0, x1] x [y0, y1]:
 // the height is matched exactly and the width as far as the letters' shape
 // allows (they are never stretched by more than `max_stretch`), centred.
-void text_in_box(cairo_t* cr, Typeface typeface, std::string_view text, int x0, int y0, int x1, int y1,
-                 Rgb colour, double max_stretch = 1.25);
+void text_in_box(cairo_t* cr, Typeface typeface, std::string_view text, int x0, int y0, int x1, int y1, Rgb colour,
+                 double max_stretch = 1.25);

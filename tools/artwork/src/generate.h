@@ -10,13 +10,13 @@
 #include "indexed_image.h"
 
 struct GeneratedFile {
-  std::string path;  // relative to the output folder, "<Deliverable>/<name>"
-  std::vector<std::uint8_t> bytes;
+    std::string path;  // relative to the output folder, "<Deliverable>/<name>"
+    std::vector<std::uint8_t> bytes;
 };
 
 struct Generation {
-  std::vector<GeneratedFile> files;
-  std::vector<std::string> problems;  // any problem means nothing may be written
+    std::vector<GeneratedFile> files;
+    std::vector<std::string> problems;  // any problem means nothing may be written
 };
 
 // Everything is made in memory; a resource that fails its checks is reported

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  auto operator<=>(const Rgb&) const = default;
+    std::uint8_t r = 0, g = 0, b = 0;
+    auto operator<=>(const Rgb&) const = default;
 };
 
 // What the host treats as transparent: it may appear only outside the artwork.
@@ -14,10 +14,10 @@ inline constexpr Rgb kPureBlack{0, 0, 0};
 
 // An 8-bit palette image, rows stored top-down.
 struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::array<Rgb, 256> palette{};
-  std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::array<Rgb, 256> palette{};
+    std::vector<std::uint8_t> pixels;
 
-  Rgb at(int x, int y) const { return palette[pixels[static_cast<std::size_t>(y) * width + x]]; }
+    Rgb at(int x, int y) const { return palette[pixels[static_cast<std::size_t>(y) * width + x]]; }
 };

@@ -15,65 +15,72 @@
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: artwork --out DIR | --check DIR | --contact-sheet FILE.png [--scale N] [--only DELIVERABLE]\n";
-  return 64;
+int usage()
+{
+    std::cerr << "usage: artwork --out DIR | --check DIR | --contact-sheet FILE.png [--scale N] [--only DELIVERABLE]\n";
+    return 64;
 }
 
 // Nothing is written unless every resource passed its checks.
-Generation generate_or_report() {
-  Generation g = generate_everything();
-  if (!g.problems.empty()) {
-    std::cerr << "artwork: refusing to write anything; " << g.problems.size() << " problem(s):\n";
-    for (const std::string& p : g.problems) std::cerr << "  " << p << "\n";
-  }
-  return g;
+Generation generate_or_report()
+{
+    Generation g = generate_everything();
+    if (!g.problems.empty()) {
+        std::cerr << "artwork: refusing to write anything; " << g.problems.size() << " problem(s):\n";
+        for (const std::string& p : g.problems) std::cerr << "  " << p << "\n";
+    }
+    return g;
 }
 
-int run(const std::vector<std::string>& args) {
-  if (args.size() < 2) return usage();
-  const std::string& mode = args[0];
-  const std::string& target = args[1];
+int run(const std::vector<std::string>& args)
+{
+    if (args.size() < 2) return usage();
+    const std::string& mode = args[0];
+    const std::string& target = args[1];
 
-  if (mode == "--out") {
-    const bool written = generate_and_write(bitmap_catalog(), sound_catalog(), target, std::cerr);
-    return written ? 0 : 1;
-  }
-  if (mode == "--check") {
-    const Generation g = generate_or_report();
-    if (!g.problems.empty()) return 1;
-    const std::vector<std::string> differences = compare_with(target, g.files);
-    for (const std::string& d : differences) std::cerr << "artwork: " << d << "\n";
-    if (differences.empty()) std::cout << "artwork: all " << g.files.size() << " files match\n";
-    return differences.empty() ? 0 : 1;
-  }
-  if (mode == "--contact-sheet") {
-    int scale = 1;
-    std::string only;
-    for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
-      if (args[i] == "--scale") scale = std::max(1, std::atoi(args[i + 1].c_str()));
-      else if (args[i] == "--only") only = args[i + 1];
-      else return usage();
+    if (mode == "--out") {
+        const bool written = generate_and_write(bitmap_catalog(), sound_catalog(), target, std::cerr);
+        return written ? 0 : 1;
     }
-    const Generation g = generate_or_report();
-    if (!g.problems.empty()) return 1;
-    std::string why;
-    if (!write_contact_sheet(g.files, target, scale, only, &why)) {
-      std::cerr << "artwork: cannot write " << target << ": " << why << "\n";
-      return 1;
+    if (mode == "--check") {
+        const Generation g = generate_or_report();
+        if (!g.problems.empty()) return 1;
+        const std::vector<std::string> differences = compare_with(target, g.files);
+        for (const std::string& d : differences) std::cerr << "artwork: " << d << "\n";
+        if (differences.empty()) std::cout << "artwork: all " << g.files.size() << " files match\n";
+        return differences.empty() ? 0 : 1;
     }
-    return 0;
-  }
-  return usage();
+    if (mode == "--contact-sheet") {
+        int scale = 1;
+        std::string only;
+        for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
+            if (args[i] == "--scale")
+                scale = std::max(1, std::atoi(args[i + 1].c_str()));
+            else if (args[i] == "--only")
+                only = args[i + 1];
+            else
+                return usage();
+        }
+        const Generation g = generate_or_report();
+        if (!g.problems.empty()) return 1;
+        std::string why;
+        if (!write_contact_sheet(g.files, target, scale, only, &why)) {
+            std::cerr << "artwork: cannot write " << target << ": " << why << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    return usage();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::exception& e) {
-    std::cerr << "artwork: " << e.what() << "\n";
-    return 1;
-  }
+int main(int argc, char** argv)
+{
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "artwork: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -6,7 +6,7 @@
 #include "drawing.h"
 
 struct Point {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 using Polygon = std::vector<Point>;

@@ -33,8 +33,7 @@ void radial_mark(cairo_t* cr, const DialScale& scale, double angle_deg, double r
 
 // A band over the values [from, to], its edges following the given radii.
 void scale_band(cairo_t* cr, const DialScale& scale, double from, double to,
-                const std::function<double(double)>& r_inner, const std::function<double(double)>& r_outer,
-                Rgb colour);
+                const std::function<double(double)>& r_inner, const std::function<double(double)>& r_outer, Rgb colour);
 
 // A dark, mottled bezel ring lit from the upper left, with a bevelled inner
 // lip where it meets the face.

@@ -12,8 +12,8 @@
 inline constexpr Rgb kNearBlackFloor{8, 8, 8};
 
 struct RenderOutcome {
-  std::optional<IndexedImage> image;
-  std::vector<std::string> problems;  // empty when image is set
+    std::optional<IndexedImage> image;
+    std::vector<std::string> problems;  // empty when image is set
 };
 
 // Paints the drawing, checks it against its outside mask and reduces it to

@@ -5,8 +5,9 @@
 
 // Joins its arguments as text (the compiler here has no std::format).
 template <typename... Parts>
-std::string str_cat(const Parts&... parts) {
-  std::ostringstream out;
-  (out << ... << parts);
-  return out.str();
+std::string str_cat(const Parts&... parts)
+{
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
 }

@@ -10,234 +10,261 @@
 namespace {
 
 struct Expected {
-  const char* path;
-  int width, height;
+    const char* path;
+    int width, height;
 };
 
 // Every bitmap the gauges embed, with the size their records rely on.
 const Expected kBitmaps[] = {
-    {"LubeDual1/101.bmp", 125, 47},    {"LubeDual1/102.bmp", 302, 302},   {"LubeDual1/103.bmp", 71, 72},
-    {"LubeDual2/101.bmp", 125, 47},    {"LubeDual2/102.bmp", 302, 302},   {"LubeDual2/103.bmp", 71, 72},
-    {"BurnDial2/101.bmp", 125, 47},    {"BurnDial2/102.bmp", 302, 302},   {"BoostDial/4096.bmp", 302, 302},
-    {"BoostDial/8192.bmp", 125, 47},   {"BoostDial/12288.bmp", 71, 72},   {"TachDial/4096.bmp", 302, 302},
-    {"TachDial/8192.bmp", 125, 47},    {"TachDial/12288.bmp", 71, 72},    {"LeverBank/101.bmp", 190, 68},
-    {"LeverBank/102.bmp", 38, 25},     {"LeverBank/103.bmp", 23, 29},     {"LeverBank/104.bmp", 25, 29},
+    {"LubeDual1/101.bmp", 125, 47},       {"LubeDual1/102.bmp", 302, 302},    {"LubeDual1/103.bmp", 71, 72},
+    {"LubeDual2/101.bmp", 125, 47},       {"LubeDual2/102.bmp", 302, 302},    {"LubeDual2/103.bmp", 71, 72},
+    {"BurnDial2/101.bmp", 125, 47},       {"BurnDial2/102.bmp", 302, 302},    {"BoostDial/4096.bmp", 302, 302},
+    {"BoostDial/8192.bmp", 125, 47},      {"BoostDial/12288.bmp", 71, 72},    {"TachDial/4096.bmp", 302, 302},
+    {"TachDial/8192.bmp", 125, 47},       {"TachDial/12288.bmp", 71, 72},     {"LeverBank/101.bmp", 190, 68},
+    {"LeverBank/102.bmp", 38, 25},        {"LeverBank/103.bmp", 23, 29},      {"LeverBank/104.bmp", 25, 29},
     {"EngineReadout/4096.bmp", 271, 102}, {"EngineReadout/4112.bmp", 29, 29}, {"EngineReadout/4115.bmp", 29, 29},
-    {"EngineReadout/4118.bmp", 29, 29}, {"EngineReadout/4121.bmp", 29, 29}, {"EngineReadout/4124.bmp", 29, 29},
-    {"DeiceSwitches/4096.bmp", 140, 49}, {"DeiceSwitches/4112.bmp", 28, 49}, {"DeiceSwitches/4128.bmp", 28, 49},
-    {"DeiceSwitches/4144.bmp", 28, 49}, {"DeiceSwitches/4160.bmp", 28, 49}, {"DeiceSwitches/4176.bmp", 28, 49},
+    {"EngineReadout/4118.bmp", 29, 29},   {"EngineReadout/4121.bmp", 29, 29}, {"EngineReadout/4124.bmp", 29, 29},
+    {"DeiceSwitches/4096.bmp", 140, 49},  {"DeiceSwitches/4112.bmp", 28, 49}, {"DeiceSwitches/4128.bmp", 28, 49},
+    {"DeiceSwitches/4144.bmp", 28, 49},   {"DeiceSwitches/4160.bmp", 28, 49}, {"DeiceSwitches/4176.bmp", 28, 49},
 };
 
-int count_black(const IndexedImage& image) {
-  int n = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) n += image.at(x, y) == kPureBlack;
-  return n;
-}
-
-TEST(ResourceFiles, EveryBitmapIsAn8BitBottomUpDibOfItsSize) {
-  for (const Expected& e : kBitmaps) {
-    const IndexedImage image = committed_bitmap(e.path);  // decoding checks the header fields
-    EXPECT_EQ(image.width, e.width) << e.path;
-    EXPECT_EQ(image.height, e.height) << e.path;
-  }
-}
-
-TEST(ResourceFiles, PureBlackExactlyOutsideTheArtwork) {
-  for (const BitmapResource& b : bitmap_catalog())
-    for (const std::string& folder : b.folders) {
-      const std::string path = folder + "/" + bitmap_file_name(b.id);
-      const std::vector<std::string> problems = check_black_only_outside(committed_bitmap(path), b.drawing().outside);
-      EXPECT_TRUE(problems.empty()) << path << ": " << problems.front();
-    }
-}
-
-TEST(ResourceFiles, BlackOnlyInTheCornerNotchesOfPanelsAndSwitches) {
-  struct Case {
-    const char* path;
-    int black_pixels;
-  };
-  const Case cases[] = {
-      {"EngineReadout/4096.bmp", 4 * 6},  {"DeiceSwitches/4096.bmp", 5 * 4 * 3},
-      {"DeiceSwitches/4112.bmp", 4 * 3}, {"DeiceSwitches/4176.bmp", 4 * 3},
-  };
-  for (const Case& c : cases) {
-    const IndexedImage image = committed_bitmap(c.path);
-    EXPECT_EQ(count_black(image), c.black_pixels) << c.path;
-    EXPECT_EQ(image.at(0, 0), kPureBlack) << c.path;
-    EXPECT_EQ(image.at(image.width - 1, image.height - 1), kPureBlack) << c.path;
-  }
-}
-
-TEST(ResourceFiles, RoundPicturesAreBlackOnlyRoundTheirDisc) {
-  struct Case {
-    const char* path;
-    double cx, cy, radius;
-  };
-  const Case cases[] = {
-      {"LubeDual1/102.bmp", 151, 151, 151},   {"BoostDial/4096.bmp", 151, 151, 151},
-      {"TachDial/4096.bmp", 151, 151, 151},   {"LubeDual1/103.bmp", 35.5, 35.5, 35.5},
-      {"BoostDial/12288.bmp", 35.5, 35.5, 35.5}, {"EngineReadout/4118.bmp", 14.5, 14.5, 14.5},
-  };
-  for (const Case& c : cases) {
-    const IndexedImage image = committed_bitmap(c.path);
+int count_black(const IndexedImage& image)
+{
+    int n = 0;
     for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x) {
-        const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
-        if (d > c.radius + 0.01) EXPECT_EQ(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
-        if (d < c.radius - 0.01) EXPECT_NE(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
-      }
-  }
-}
-
-TEST(ResourceFiles, IdenticalImagesAreIdenticalFiles) {
-  const char* same[][2] = {{"LubeDual1/101.bmp", "LubeDual2/101.bmp"},
-                           {"LubeDual1/102.bmp", "LubeDual2/102.bmp"},
-                           {"LubeDual1/103.bmp", "LubeDual2/103.bmp"},
-                           {"BoostDial/8192.bmp", "TachDial/8192.bmp"},
-                           {"BoostDial/12288.bmp", "TachDial/12288.bmp"}};
-  for (const auto& pair : same)
-    EXPECT_EQ(read_file_bytes(committed_resources() / pair[0]), read_file_bytes(committed_resources() / pair[1]))
-        << pair[0];
-  EXPECT_NE(read_file_bytes(committed_resources() / "BoostDial/4096.bmp"),
-            read_file_bytes(committed_resources() / "TachDial/4096.bmp"));
-}
-
-TEST(ResourceFiles, NeedlesPointAlongXWithTheirTipOnRows23And24) {
-  struct Case {
-    const char* path;
-    int pointer_from;     // first column of the pointer, 14 rows tall (17 to 30)
-    bool pivot_on_black;  // the pivot lies in the surround, or on a hub
-    int pivot_x, pivot_y;
-  };
-  const Case cases[] = {
-      {"LubeDual1/101.bmp", 66, true, 23, 23},
-      {"BurnDial2/101.bmp", 66, true, 23, 23},
-      {"BoostDial/8192.bmp", 55, false, 21, 24},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    const IndexedImage n = committed_bitmap(c.path);
-    EXPECT_EQ(n.at(c.pivot_x, c.pivot_y) == kPureBlack, c.pivot_on_black);
-    EXPECT_TRUE(is_mark_white(n.at(124, 23)));
-    EXPECT_TRUE(is_mark_white(n.at(124, 24)));
-    EXPECT_EQ(n.at(124, 22), kPureBlack);
-    EXPECT_EQ(n.at(124, 25), kPureBlack);
-    for (int y = 17; y <= 30; ++y) EXPECT_NE(n.at(c.pointer_from, y), kPureBlack) << "row " << y;
-    EXPECT_EQ(n.at(c.pointer_from, 16), kPureBlack);
-    EXPECT_EQ(n.at(c.pointer_from, 31), kPureBlack);
-    for (int x = c.pointer_from + 2; x <= 124; ++x) EXPECT_TRUE(is_mark_white(n.at(x, 23))) << "column " << x;
-  }
-  // The fuel flow needle's base strip and the needle hub of the round dials.
-  const IndexedImage burn = committed_bitmap("BurnDial2/101.bmp");
-  for (int x : {66, 67}) EXPECT_EQ(burn.at(x, 20), (Rgb{49, 49, 57}));
-  EXPECT_EQ(burn.at(65, 24), kPureBlack);
-  const IndexedImage round = committed_bitmap("BoostDial/8192.bmp");
-  for (int x = 0; x <= 124; ++x) EXPECT_NE(round.at(x, 23), kPureBlack) << "hub to tip, column " << x;
-  EXPECT_NE(round.at(23, 0), kPureBlack);
-  EXPECT_NE(round.at(23, 46), kPureBlack);
-}
-
-TEST(ResourceFiles, NamedFixedColoursAreExact) {
-  struct Case {
-    const char* path;
-    int x, y;
-    Rgb colour;
-  };
-  const Case cases[] = {
-      {"LubeDual1/102.bmp", 151, 235, {16, 16, 24}},  // face below the hub
-      {"BurnDial2/102.bmp", 151, 151, {57, 57, 65}},  // the centre disc under the pivot
-      {"BurnDial2/102.bmp", 255, 160, {16, 16, 24}},
-      {"BoostDial/4096.bmp", 151, 240, {16, 16, 24}},
-      {"EngineReadout/4096.bmp", 60, 50, {16, 16, 16}},
-      {"EngineReadout/4096.bmp", 200, 50, {16, 16, 16}},
-      {"LeverBank/102.bmp", 19, 16, {8, 8, 8}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(committed_bitmap(c.path).at(c.x, c.y), c.colour) << c.path;
-
-  // The fuel flow band between the marks for 12 and 13 gph (about 108 degrees).
-  const IndexedImage burn = committed_bitmap("BurnDial2/102.bmp");
-  int green = 0;
-  for (int r = 100; r < 120; ++r) {
-    const double a = 108 * std::numbers::pi / 180;
-    green += burn.at(151 + static_cast<int>(r * std::sin(a)), 151 - static_cast<int>(r * std::cos(a))) ==
-             Rgb{0, 131, 65};
-  }
-  EXPECT_GE(green, 5);
-}
-
-TEST(ResourceFiles, LeverSlotsArePixelExact) {
-  const IndexedImage bg = committed_bitmap("LeverBank/101.bmp");
-  const int slots[] = {18, 28, 86, 96, 156, 166};
-  int slot_pixels = 0;
-  for (int left : slots) {
-    for (int y = 9; y <= 67; ++y) {
-      EXPECT_EQ(bg.at(left + 1, y), (Rgb{40, 40, 40})) << left << "," << y;
-      EXPECT_EQ(bg.at(left + 2, y), (Rgb{32, 32, 32})) << left << "," << y;
-      const bool edge_row = y >= 10 && y <= 66;
-      EXPECT_EQ(bg.at(left, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
-      EXPECT_EQ(bg.at(left + 3, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
-    }
-    EXPECT_EQ(bg.at(left + 1, 8), kPureBlack);
-    slot_pixels += 2 * 59 + 2 * 57;
-  }
-  EXPECT_EQ(190 * 68 - count_black(bg), slot_pixels);  // black everywhere else
-}
-
-TEST(ResourceFiles, SelectorKnobDotPointsAtItsLabel) {
-  struct Case {
-    const char* path;
-    double direction_deg;  // clockwise from straight up
-  };
-  const Case cases[] = {{"EngineReadout/4112.bmp", 0},   {"EngineReadout/4115.bmp", 45},
-                        {"EngineReadout/4118.bmp", 180}, {"EngineReadout/4121.bmp", 225},
-                        {"EngineReadout/4124.bmp", 315}};
-  for (const Case& c : cases) {
-    const IndexedImage knob = committed_bitmap(c.path);
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (int y = 0; y < 29; ++y)
-      for (int x = 0; x < 29; ++x)
-        if (is_mark_white(knob.at(x, y))) sx += x + 0.5 - 14.5, sy += y + 0.5 - 14.5, ++n;
-    ASSERT_GT(n, 4) << c.path;
-    const double angle = std::atan2(sx, -sy) * 180 / std::numbers::pi;
-    const double off = std::remainder(angle - c.direction_deg, 360.0);
-    EXPECT_LT(std::abs(off), 15) << c.path << " points at " << angle;
-    EXPECT_GT(std::hypot(sx / n, sy / n), 6) << c.path << ": the dot sits at the end of the slot";
-  }
-}
-
-TEST(ResourceFiles, MonitorControlsStandInTheirBoxes) {
-  const IndexedImage face = committed_bitmap("EngineReadout/4096.bmp");
-  auto light_pixels = [&](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        const Rgb c = face.at(x, y);
-        n += c.r >= 140 && c.g >= 140 && c.b >= 140;
-      }
+        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == kPureBlack;
     return n;
-  };
-  // The text windows are plain near-black right up to their edges.
-  struct Box {
-    int x0, y0, x1, y1;
-  };
-  for (const Box w : {Box{27, 15, 108, 84}, Box{163, 15, 243, 84}}) {
-    for (int y = w.y0; y <= w.y1; ++y)
-      for (int x = w.x0; x <= w.x1; ++x) ASSERT_EQ(face.at(x, y), (Rgb{16, 16, 16})) << x << "," << y;
-    for (int y = w.y0; y <= w.y1; ++y) {
-      EXPECT_NE(face.at(w.x0 - 1, y), (Rgb{16, 16, 16}));
-      EXPECT_NE(face.at(w.x1 + 1, y), (Rgb{16, 16, 16}));
+}
+
+TEST(ResourceFiles, EveryBitmapIsAn8BitBottomUpDibOfItsSize)
+{
+    for (const Expected& e : kBitmaps) {
+        const IndexedImage image = committed_bitmap(e.path);  // decoding checks the header fields
+        EXPECT_EQ(image.width, e.width) << e.path;
+        EXPECT_EQ(image.height, e.height) << e.path;
     }
-  }
-  // Labels, arrows and the SEL letters are light and inside their boxes.
-  const Box marked[] = {{128, 19, 142, 23}, {112, 27, 128, 31}, {141, 27, 157, 31}, {113, 65, 129, 69},
-                        {142, 65, 159, 69}, {127, 73, 149, 77}, {10, 28, 21, 35},   {10, 63, 21, 70},
-                        {250, 38, 259, 47}, {250, 44, 259, 50}, {250, 50, 259, 59}};
-  for (const Box& b : marked) EXPECT_GE(light_pixels(b.x0, b.y0, b.x1, b.y1), 8) << b.x0 << "," << b.y0;
-  // Nothing light just above and below the label rows between the knob labels.
-  EXPECT_EQ(light_pixels(112, 24, 159, 26), 0);
-  EXPECT_EQ(light_pixels(112, 70, 159, 72), 0);
+}
+
+TEST(ResourceFiles, PureBlackExactlyOutsideTheArtwork)
+{
+    for (const BitmapResource& b : bitmap_catalog())
+        for (const std::string& folder : b.folders) {
+            const std::string path = folder + "/" + bitmap_file_name(b.id);
+            const std::vector<std::string> problems =
+                check_black_only_outside(committed_bitmap(path), b.drawing().outside);
+            EXPECT_TRUE(problems.empty()) << path << ": " << problems.front();
+        }
+}
+
+TEST(ResourceFiles, BlackOnlyInTheCornerNotchesOfPanelsAndSwitches)
+{
+    struct Case {
+        const char* path;
+        int black_pixels;
+    };
+    const Case cases[] = {
+        {"EngineReadout/4096.bmp", 4 * 6},
+        {"DeiceSwitches/4096.bmp", 5 * 4 * 3},
+        {"DeiceSwitches/4112.bmp", 4 * 3},
+        {"DeiceSwitches/4176.bmp", 4 * 3},
+    };
+    for (const Case& c : cases) {
+        const IndexedImage image = committed_bitmap(c.path);
+        EXPECT_EQ(count_black(image), c.black_pixels) << c.path;
+        EXPECT_EQ(image.at(0, 0), kPureBlack) << c.path;
+        EXPECT_EQ(image.at(image.width - 1, image.height - 1), kPureBlack) << c.path;
+    }
+}
+
+TEST(ResourceFiles, RoundPicturesAreBlackOnlyRoundTheirDisc)
+{
+    struct Case {
+        const char* path;
+        double cx, cy, radius;
+    };
+    const Case cases[] = {
+        {"LubeDual1/102.bmp", 151, 151, 151},
+        {"BoostDial/4096.bmp", 151, 151, 151},
+        {"TachDial/4096.bmp", 151, 151, 151},
+        {"LubeDual1/103.bmp", 35.5, 35.5, 35.5},
+        {"BoostDial/12288.bmp", 35.5, 35.5, 35.5},
+        {"EngineReadout/4118.bmp", 14.5, 14.5, 14.5},
+    };
+    for (const Case& c : cases) {
+        const IndexedImage image = committed_bitmap(c.path);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
+                if (d > c.radius + 0.01) EXPECT_EQ(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
+                if (d < c.radius - 0.01) EXPECT_NE(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
+            }
+    }
+}
+
+TEST(ResourceFiles, IdenticalImagesAreIdenticalFiles)
+{
+    const char* same[][2] = {{"LubeDual1/101.bmp", "LubeDual2/101.bmp"},
+                             {"LubeDual1/102.bmp", "LubeDual2/102.bmp"},
+                             {"LubeDual1/103.bmp", "LubeDual2/103.bmp"},
+                             {"BoostDial/8192.bmp", "TachDial/8192.bmp"},
+                             {"BoostDial/12288.bmp", "TachDial/12288.bmp"}};
+    for (const auto& pair : same)
+        EXPECT_EQ(read_file_bytes(committed_resources() / pair[0]), read_file_bytes(committed_resources() / pair[1]))
+            << pair[0];
+    EXPECT_NE(read_file_bytes(committed_resources() / "BoostDial/4096.bmp"),
+              read_file_bytes(committed_resources() / "TachDial/4096.bmp"));
+}
+
+TEST(ResourceFiles, NeedlesPointAlongXWithTheirTipOnRows23And24)
+{
+    struct Case {
+        const char* path;
+        int pointer_from;     // first column of the pointer, 14 rows tall (17 to 30)
+        bool pivot_on_black;  // the pivot lies in the surround, or on a hub
+        int pivot_x, pivot_y;
+    };
+    const Case cases[] = {
+        {"LubeDual1/101.bmp", 66, true, 23, 23},
+        {"BurnDial2/101.bmp", 66, true, 23, 23},
+        {"BoostDial/8192.bmp", 55, false, 21, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const IndexedImage n = committed_bitmap(c.path);
+        EXPECT_EQ(n.at(c.pivot_x, c.pivot_y) == kPureBlack, c.pivot_on_black);
+        EXPECT_TRUE(is_mark_white(n.at(124, 23)));
+        EXPECT_TRUE(is_mark_white(n.at(124, 24)));
+        EXPECT_EQ(n.at(124, 22), kPureBlack);
+        EXPECT_EQ(n.at(124, 25), kPureBlack);
+        for (int y = 17; y <= 30; ++y) EXPECT_NE(n.at(c.pointer_from, y), kPureBlack) << "row " << y;
+        EXPECT_EQ(n.at(c.pointer_from, 16), kPureBlack);
+        EXPECT_EQ(n.at(c.pointer_from, 31), kPureBlack);
+        for (int x = c.pointer_from + 2; x <= 124; ++x) EXPECT_TRUE(is_mark_white(n.at(x, 23))) << "column " << x;
+    }
+    // The fuel flow needle's base strip and the needle hub of the round dials.
+    const IndexedImage burn = committed_bitmap("BurnDial2/101.bmp");
+    for (int x : {66, 67}) EXPECT_EQ(burn.at(x, 20), (Rgb{49, 49, 57}));
+    EXPECT_EQ(burn.at(65, 24), kPureBlack);
+    const IndexedImage round = committed_bitmap("BoostDial/8192.bmp");
+    for (int x = 0; x <= 124; ++x) EXPECT_NE(round.at(x, 23), kPureBlack) << "hub to tip, column " << x;
+    EXPECT_NE(round.at(23, 0), kPureBlack);
+    EXPECT_NE(round.at(23, 46), kPureBlack);
+}
+
+TEST(ResourceFiles, NamedFixedColoursAreExact)
+{
+    struct Case {
+        const char* path;
+        int x, y;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {"LubeDual1/102.bmp", 151, 235, {16, 16, 24}},  // face below the hub
+        {"BurnDial2/102.bmp", 151, 151, {57, 57, 65}},  // the centre disc under the pivot
+        {"BurnDial2/102.bmp", 255, 160, {16, 16, 24}},
+        {"BoostDial/4096.bmp", 151, 240, {16, 16, 24}},
+        {"EngineReadout/4096.bmp", 60, 50, {16, 16, 16}},
+        {"EngineReadout/4096.bmp", 200, 50, {16, 16, 16}},
+        {"LeverBank/102.bmp", 19, 16, {8, 8, 8}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(committed_bitmap(c.path).at(c.x, c.y), c.colour) << c.path;
+
+    // The fuel flow band between the marks for 12 and 13 gph (about 108 degrees).
+    const IndexedImage burn = committed_bitmap("BurnDial2/102.bmp");
+    int green = 0;
+    for (int r = 100; r < 120; ++r) {
+        const double a = 108 * std::numbers::pi / 180;
+        green += burn.at(151 + static_cast<int>(r * std::sin(a)), 151 - static_cast<int>(r * std::cos(a))) ==
+                 Rgb{0, 131, 65};
+    }
+    EXPECT_GE(green, 5);
+}
+
+TEST(ResourceFiles, LeverSlotsArePixelExact)
+{
+    const IndexedImage bg = committed_bitmap("LeverBank/101.bmp");
+    const int slots[] = {18, 28, 86, 96, 156, 166};
+    int slot_pixels = 0;
+    for (int left : slots) {
+        for (int y = 9; y <= 67; ++y) {
+            EXPECT_EQ(bg.at(left + 1, y), (Rgb{40, 40, 40})) << left << "," << y;
+            EXPECT_EQ(bg.at(left + 2, y), (Rgb{32, 32, 32})) << left << "," << y;
+            const bool edge_row = y >= 10 && y <= 66;
+            EXPECT_EQ(bg.at(left, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
+            EXPECT_EQ(bg.at(left + 3, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
+        }
+        EXPECT_EQ(bg.at(left + 1, 8), kPureBlack);
+        slot_pixels += 2 * 59 + 2 * 57;
+    }
+    EXPECT_EQ(190 * 68 - count_black(bg), slot_pixels);  // black everywhere else
+}
+
+TEST(ResourceFiles, SelectorKnobDotPointsAtItsLabel)
+{
+    struct Case {
+        const char* path;
+        double direction_deg;  // clockwise from straight up
+    };
+    const Case cases[] = {{"EngineReadout/4112.bmp", 0},
+                          {"EngineReadout/4115.bmp", 45},
+                          {"EngineReadout/4118.bmp", 180},
+                          {"EngineReadout/4121.bmp", 225},
+                          {"EngineReadout/4124.bmp", 315}};
+    for (const Case& c : cases) {
+        const IndexedImage knob = committed_bitmap(c.path);
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 29; ++x)
+                if (is_mark_white(knob.at(x, y))) sx += x + 0.5 - 14.5, sy += y + 0.5 - 14.5, ++n;
+        ASSERT_GT(n, 4) << c.path;
+        const double angle = std::atan2(sx, -sy) * 180 / std::numbers::pi;
+        const double off = std::remainder(angle - c.direction_deg, 360.0);
+        EXPECT_LT(std::abs(off), 15) << c.path << " points at " << angle;
+        EXPECT_GT(std::hypot(sx / n, sy / n), 6) << c.path << ": the dot sits at the end of the slot";
+    }
+}
+
+TEST(ResourceFiles, MonitorControlsStandInTheirBoxes)
+{
+    const IndexedImage face = committed_bitmap("EngineReadout/4096.bmp");
+    auto light_pixels = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const Rgb c = face.at(x, y);
+                n += c.r >= 140 && c.g >= 140 && c.b >= 140;
+            }
+        return n;
+    };
+    // The text windows are plain near-black right up to their edges.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    for (const Box w : {Box{27, 15, 108, 84}, Box{163, 15, 243, 84}}) {
+        for (int y = w.y0; y <= w.y1; ++y)
+            for (int x = w.x0; x <= w.x1; ++x) ASSERT_EQ(face.at(x, y), (Rgb{16, 16, 16})) << x << "," << y;
+        for (int y = w.y0; y <= w.y1; ++y) {
+            EXPECT_NE(face.at(w.x0 - 1, y), (Rgb{16, 16, 16}));
+            EXPECT_NE(face.at(w.x1 + 1, y), (Rgb{16, 16, 16}));
+        }
+    }
+    // Labels, arrows and the SEL letters are light and inside their boxes.
+    const Box marked[] = {{128, 19, 142, 23},
+                          {112, 27, 128, 31},
+                          {141, 27, 157, 31},
+                          {113, 65, 129, 69},
+                          {142, 65, 159, 69},
+                          {127, 73, 149, 77},
+                          {10, 28, 21, 35},
+                          {10, 63, 21, 70},
+                          {250, 38, 259, 47},
+                          {250, 44, 259, 50},
+                          {250, 50, 259, 59}};
+    for (const Box& b : marked) EXPECT_GE(light_pixels(b.x0, b.y0, b.x1, b.y1), 8) << b.x0 << "," << b.y0;
+    // Nothing light just above and below the label rows between the knob labels.
+    EXPECT_EQ(light_pixels(112, 24, 159, 26), 0);
+    EXPECT_EQ(light_pixels(112, 70, 159, 72), 0);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ constexpr Rgb kPlateGrey{64, 64, 68};
 
 // Inclusive pixel boxes; the mouse areas and text fields are laid over them.
 struct Box {
-  int x0, y0, x1, y1;
-  double centre_x() const { return (x0 + x1 + 1) / 2.0; }
-  double centre_y() const { return (y0 + y1 + 1) / 2.0; }
+    int x0, y0, x1, y1;
+    double centre_x() const { return (x0 + x1 + 1) / 2.0; }
+    double centre_y() const { return (y0 + y1 + 1) / 2.0; }
 };
 constexpr Box kLeftWindow{27, 15, 108, 84};
 constexpr Box kRightWindow{163, 15, 243, 84};
@@ -27,8 +27,8 @@ constexpr Box kArrowFrame{10, 25, 21, 72};
 constexpr Box kSelectButton{250, 38, 259, 59};
 
 struct Label {
-  const char* text;
-  Box box;
+    const char* text;
+    Box box;
 };
 constexpr Label kInst{"INST", {128, 19, 142, 23}};
 constexpr Label kFuel{"FUEL", {112, 27, 128, 31}};
@@ -42,137 +42,177 @@ constexpr Label kLabels[] = {kInst, kFuel, kElec, kTemp, kExcd, kPower};
 constexpr double kKnobLeft = 121, kKnobTop = 34, kKnobRadius = 14.5;
 constexpr Point kKnobCentreOnFace{kKnobLeft + kKnobRadius, kKnobTop + kKnobRadius};
 
-double angle_towards(const Label& label) {
-  const double dx = label.box.centre_x() - kKnobCentreOnFace.x, dy = label.box.centre_y() - kKnobCentreOnFace.y;
-  return std::atan2(dx, -dy) * 180 / std::numbers::pi;
+double angle_towards(const Label& label)
+{
+    const double dx = label.box.centre_x() - kKnobCentreOnFace.x, dy = label.box.centre_y() - kKnobCentreOnFace.y;
+    return std::atan2(dx, -dy) * 180 / std::numbers::pi;
 }
 
-const Label& label_of(MonitorPage page) {
-  switch (page) {
+const Label& label_of(MonitorPage page)
+{
+    switch (page) {
     case MonitorPage::Inst: return kInst;
     case MonitorPage::Elec: return kElec;
     case MonitorPage::Power: return kPower;
     case MonitorPage::Temp: return kTemp;
     case MonitorPage::Fuel: return kFuel;
-  }
-  return kInst;
+    }
+    return kInst;
 }
 
-Point along(Point c, double angle_deg, double r) {
-  const double a = angle_deg * std::numbers::pi / 180;
-  return {c.x + r * std::sin(a), c.y - r * std::cos(a)};
+Point along(Point c, double angle_deg, double r)
+{
+    const double a = angle_deg * std::numbers::pi / 180;
+    return {c.x + r * std::sin(a), c.y - r * std::cos(a)};
 }
 
-void paint_knob(cairo_t* cr, Point c, double pointing_deg) {
-  fill_disc(cr, c, kKnobRadius + 1, Rgb{34, 34, 38});
-  // Knurled grip round the edge.
-  for (int tooth = 0; tooth < 28; ++tooth) fill_disc(cr, along(c, tooth * 360.0 / 28, 13.0), 1.0, Rgb{70, 70, 76});
-  cairo_pattern_t* dome = cairo_pattern_create_radial(c.x - 4, c.y - 4, 1, c.x, c.y, 12);
-  cairo_pattern_add_color_stop_rgb(dome, 0, 0.36, 0.36, 0.39);
-  cairo_pattern_add_color_stop_rgb(dome, 1, 0.16, 0.16, 0.18);
-  cairo_new_path(cr);
-  cairo_arc(cr, c.x, c.y, 11.5, 0, 2 * std::numbers::pi);
-  cairo_set_source(cr, dome);
-  cairo_fill(cr);
-  cairo_pattern_destroy(dome);
+void paint_knob(cairo_t* cr, Point c, double pointing_deg)
+{
+    fill_disc(cr, c, kKnobRadius + 1, Rgb{34, 34, 38});
+    // Knurled grip round the edge.
+    for (int tooth = 0; tooth < 28; ++tooth) fill_disc(cr, along(c, tooth * 360.0 / 28, 13.0), 1.0, Rgb{70, 70, 76});
+    cairo_pattern_t* dome = cairo_pattern_create_radial(c.x - 4, c.y - 4, 1, c.x, c.y, 12);
+    cairo_pattern_add_color_stop_rgb(dome, 0, 0.36, 0.36, 0.39);
+    cairo_pattern_add_color_stop_rgb(dome, 1, 0.16, 0.16, 0.18);
+    cairo_new_path(cr);
+    cairo_arc(cr, c.x, c.y, 11.5, 0, 2 * std::numbers::pi);
+    cairo_set_source(cr, dome);
+    cairo_fill(cr);
+    cairo_pattern_destroy(dome);
 
-  const Point from = along(c, pointing_deg, -9), to = along(c, pointing_deg, 9);
-  cairo_move_to(cr, from.x, from.y);
-  cairo_line_to(cr, to.x, to.y);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 3.6);
-  set_colour(cr, Rgb{120, 120, 128});
-  cairo_stroke(cr);
-  fill_disc(cr, along(c, pointing_deg, 8.3), 2.1, kWhite);
+    const Point from = along(c, pointing_deg, -9), to = along(c, pointing_deg, 9);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 3.6);
+    set_colour(cr, Rgb{120, 120, 128});
+    cairo_stroke(cr);
+    fill_disc(cr, along(c, pointing_deg, 8.3), 2.1, kWhite);
 }
 
-void bevel(cairo_t* cr, const Box& b, Rgb top_left, Rgb bottom_right, int outset) {
-  const double x0 = b.x0 - outset, y0 = b.y0 - outset, x1 = b.x1 + 1 + outset, y1 = b.y1 + 1 + outset;
-  fill_polygon(cr, {{x0, y0}, {x1, y0}, {x1 - 1, y0 + 1}, {x0 + 1, y0 + 1}, {x0 + 1, y1 - 1}, {x0, y1}}, top_left);
-  fill_polygon(cr, {{x1, y0}, {x1, y1}, {x0, y1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}},
-               bottom_right);
+void bevel(cairo_t* cr, const Box& b, Rgb top_left, Rgb bottom_right, int outset)
+{
+    const double x0 = b.x0 - outset, y0 = b.y0 - outset, x1 = b.x1 + 1 + outset, y1 = b.y1 + 1 + outset;
+    fill_polygon(cr, {{x0, y0}, {x1, y0}, {x1 - 1, y0 + 1}, {x0 + 1, y0 + 1}, {x0 + 1, y1 - 1}, {x0, y1}}, top_left);
+    fill_polygon(
+        cr, {{x1, y0}, {x1, y1}, {x0, y1}, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}}, bottom_right);
 }
 
-void fill_box(cairo_t* cr, const Box& b, Rgb colour) {
-  cairo_rectangle(cr, b.x0, b.y0, b.x1 + 1 - b.x0, b.y1 + 1 - b.y0);
-  set_colour(cr, colour);
-  cairo_fill(cr);
+void fill_box(cairo_t* cr, const Box& b, Rgb colour)
+{
+    cairo_rectangle(cr, b.x0, b.y0, b.x1 + 1 - b.x0, b.y1 + 1 - b.y0);
+    set_colour(cr, colour);
+    cairo_fill(cr);
 }
 
-void paint_plate(cairo_t* cr) {
-  cairo_surface_t* texture = mottled_texture(kFaceWidth, kFaceHeight, kPlateGrey, 0.07, 0x4096);
-  cairo_rectangle(cr, 0, 0, kFaceWidth, kFaceHeight);
-  cairo_set_source_surface(cr, texture, 0, 0);
-  cairo_fill(cr);
-  cairo_surface_destroy(texture);
-  cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, 0, kFaceHeight);
-  cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.07);
-  cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0, 0.18);
-  cairo_rectangle(cr, 0, 0, kFaceWidth, kFaceHeight);
-  cairo_set_source(cr, light);
-  cairo_fill(cr);
-  cairo_pattern_destroy(light);
-  // Raised edge following the cut corners.
-  const double n = kCornerNotch, w = kFaceWidth, h = kFaceHeight;
-  path_polygon(cr, {{n, 0.5}, {w - n, 0.5}, {w - 0.5, n}, {w - 0.5, h - n}, {w - n, h - 0.5}, {n, h - 0.5},
-                    {0.5, h - n}, {0.5, n}});
-  cairo_set_line_width(cr, 1);
-  set_colour(cr, Rgb{112, 112, 118});
-  cairo_stroke(cr);
-  cairo_move_to(cr, w - n, h - 1.5);
-  cairo_line_to(cr, n, h - 1.5);
-  cairo_move_to(cr, w - 1.5, n);
-  cairo_line_to(cr, w - 1.5, h - n);
-  set_colour(cr, Rgb{38, 38, 42});
-  cairo_stroke(cr);
+void paint_plate(cairo_t* cr)
+{
+    cairo_surface_t* texture = mottled_texture(kFaceWidth, kFaceHeight, kPlateGrey, 0.07, 0x4096);
+    cairo_rectangle(cr, 0, 0, kFaceWidth, kFaceHeight);
+    cairo_set_source_surface(cr, texture, 0, 0);
+    cairo_fill(cr);
+    cairo_surface_destroy(texture);
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, 0, kFaceHeight);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 0.07);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0, 0.18);
+    cairo_rectangle(cr, 0, 0, kFaceWidth, kFaceHeight);
+    cairo_set_source(cr, light);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+    // Raised edge following the cut corners.
+    const double n = kCornerNotch, w = kFaceWidth, h = kFaceHeight;
+    path_polygon(cr,
+                 {{n, 0.5},
+                  {w - n, 0.5},
+                  {w - 0.5, n},
+                  {w - 0.5, h - n},
+                  {w - n, h - 0.5},
+                  {n, h - 0.5},
+                  {0.5, h - n},
+                  {0.5, n}});
+    cairo_set_line_width(cr, 1);
+    set_colour(cr, Rgb{112, 112, 118});
+    cairo_stroke(cr);
+    cairo_move_to(cr, w - n, h - 1.5);
+    cairo_line_to(cr, n, h - 1.5);
+    cairo_move_to(cr, w - 1.5, n);
+    cairo_line_to(cr, w - 1.5, h - n);
+    set_colour(cr, Rgb{38, 38, 42});
+    cairo_stroke(cr);
 }
 
-void paint_arrow_frame(cairo_t* cr) {
-  fill_box(cr, kArrowFrame, Rgb{44, 44, 48});
-  bevel(cr, kArrowFrame, Rgb{118, 118, 124}, Rgb{28, 28, 30}, 0);
-  const double mid = kArrowFrame.centre_x();
-  fill_polygon(cr, {{mid, 28}, {mid + 4, 36}, {mid - 4, 36}}, kLabelGrey);  // rows 28 to 35
-  fill_polygon(cr, {{mid - 4, 63}, {mid + 4, 63}, {mid, 71}}, kLabelGrey);  // rows 63 to 70
+void paint_arrow_frame(cairo_t* cr)
+{
+    fill_box(cr, kArrowFrame, Rgb{44, 44, 48});
+    bevel(cr, kArrowFrame, Rgb{118, 118, 124}, Rgb{28, 28, 30}, 0);
+    const double mid = kArrowFrame.centre_x();
+    fill_polygon(cr, {{mid, 28}, {mid + 4, 36}, {mid - 4, 36}}, kLabelGrey);  // rows 28 to 35
+    fill_polygon(cr, {{mid - 4, 63}, {mid + 4, 63}, {mid, 71}}, kLabelGrey);  // rows 63 to 70
 }
 
-void paint_select_button(cairo_t* cr) {
-  bevel(cr, kSelectButton, Rgb{20, 20, 22}, Rgb{104, 104, 110}, 1);  // the hole it sits in
-  fill_box(cr, kSelectButton, Rgb{86, 86, 92});
-  bevel(cr, kSelectButton, Rgb{150, 150, 156}, Rgb{44, 44, 48}, 0);
-  const char* letters[] = {"S", "E", "L"};
-  for (int i = 0; i < 3; ++i) {
-    const int top = kSelectButton.y0 + 2 + 6 * i;
-    text_in_box(cr, Typeface::SansBold, letters[i], kSelectButton.x0 + 3, top, kSelectButton.x1 - 3, top + 4,
-                Rgb{236, 236, 240});
-  }
+void paint_select_button(cairo_t* cr)
+{
+    bevel(cr, kSelectButton, Rgb{20, 20, 22}, Rgb{104, 104, 110}, 1);  // the hole it sits in
+    fill_box(cr, kSelectButton, Rgb{86, 86, 92});
+    bevel(cr, kSelectButton, Rgb{150, 150, 156}, Rgb{44, 44, 48}, 0);
+    const char* letters[] = {"S", "E", "L"};
+    for (int i = 0; i < 3; ++i) {
+        const int top = kSelectButton.y0 + 2 + 6 * i;
+        text_in_box(cr,
+                    Typeface::SansBold,
+                    letters[i],
+                    kSelectButton.x0 + 3,
+                    top,
+                    kSelectButton.x1 - 3,
+                    top + 4,
+                    Rgb{236, 236, 240});
+    }
 }
 
-void paint_face(cairo_t* cr) {
-  paint_plate(cr);
-  for (Point screw : {Point{6.5, 7}, Point{264.5, 7}, Point{6.5, 95}, Point{264.5, 95}})
-    paint_screw(cr, screw, 3.6, screw.x < 100 ? 40 : -30);
-  for (const Box& window : {kLeftWindow, kRightWindow}) {
-    bevel(cr, window, Rgb{30, 30, 32}, Rgb{120, 120, 126}, 1);
-    fill_box(cr, window, kWindowBlack);
-  }
-  fill_disc(cr, kKnobCentreOnFace, kKnobRadius + 1.5, Rgb{40, 40, 44});
-  for (const Label& label : kLabels)
-    text_in_box(cr, Typeface::CondensedBold, label.text, label.box.x0, label.box.y0, label.box.x1, label.box.y1,
-                kLabelGrey, 1.6);
-  paint_knob(cr, kKnobCentreOnFace, angle_towards(kInst));
-  paint_arrow_frame(cr);
-  paint_select_button(cr);
+void paint_face(cairo_t* cr)
+{
+    paint_plate(cr);
+    for (Point screw : {Point{6.5, 7}, Point{264.5, 7}, Point{6.5, 95}, Point{264.5, 95}})
+        paint_screw(cr, screw, 3.6, screw.x < 100 ? 40 : -30);
+    for (const Box& window : {kLeftWindow, kRightWindow}) {
+        bevel(cr, window, Rgb{30, 30, 32}, Rgb{120, 120, 126}, 1);
+        fill_box(cr, window, kWindowBlack);
+    }
+    fill_disc(cr, kKnobCentreOnFace, kKnobRadius + 1.5, Rgb{40, 40, 44});
+    for (const Label& label : kLabels)
+        text_in_box(cr,
+                    Typeface::CondensedBold,
+                    label.text,
+                    label.box.x0,
+                    label.box.y0,
+                    label.box.x1,
+                    label.box.y1,
+                    kLabelGrey,
+                    1.6);
+    paint_knob(cr, kKnobCentreOnFace, angle_towards(kInst));
+    paint_arrow_frame(cr);
+    paint_select_button(cr);
 }
 
 }  // namespace
 
-Drawing monitor_face() {
-  return {kFaceWidth, kFaceHeight, paint_face, outside_corner_notches(kFaceWidth, kFaceHeight, kCornerNotch),
-          {kWindowBlack, kWhite}};
+Drawing monitor_face()
+{
+    return {kFaceWidth,
+            kFaceHeight,
+            paint_face,
+            outside_corner_notches(kFaceWidth, kFaceHeight, kCornerNotch),
+            {kWindowBlack, kWhite}};
 }
 
-Drawing monitor_knob(MonitorPage page) {
-  const double angle = angle_towards(label_of(page));
-  return {29, 29, [angle](cairo_t* cr) { paint_knob(cr, {kKnobRadius, kKnobRadius}, angle); },
-          outside_circle(kKnobRadius, kKnobRadius, kKnobRadius), {kWhite}};
+Drawing monitor_knob(MonitorPage page)
+{
+    const double angle = angle_towards(label_of(page));
+    return {29,
+            29,
+            [angle](cairo_t* cr) {
+                paint_knob(cr, {kKnobRadius, kKnobRadius}, angle);
+            },
+            outside_circle(kKnobRadius, kKnobRadius, kKnobRadius),
+            {kWhite}};
 }
