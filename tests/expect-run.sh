@@ -4,8 +4,9 @@
 #   expect-run.sh [--runs N] STATUS REGEX PROGRAM [ARGS...]
 #
 # REGEX (extended, as grep -E reads it) must match a line of the program's
-# standard output or standard error. With --runs the program runs N times
-# and every run must end so; the first that does not fails with its output.
+# standard output or standard error (a Windows line end reads as a plain
+# one). With --runs the program runs N times and every run must end so; the
+# first that does not fails with its output.
 runs=1
 if [ "$1" = --runs ]; then
     runs=$2
@@ -23,6 +24,7 @@ run=1
 while [ "$run" -le "$runs" ]; do
     output=$("$@" 2>&1)
     status=$?
+    output=$(printf '%s\n' "$output" | tr -d '\r')
     problems=
     [ "$status" = "$expected_status" ] || problems="exit status $status, expected $expected_status"
     if ! printf '%s\n' "$output" | grep -Eq -- "$expected_output"; then
