@@ -99,9 +99,10 @@ void Gauge::update_elements()
         var.previous_value = var.value;
         var.value = slot;
     };
-    auto evaluate = [&](ModuleVar& var, ValueCallback callback) {
+    auto evaluate = [&](const HostElement& element, const char* which, ModuleVar& var, ValueCallback callback) {
         refresh(var);
-        return callback ? callback(&var) : var.value;
+        if (!callback) return var.value;
+        return call_back(std::string(which) + " of element " + element.path, [&] { return callback(&var); });
     };
     for (auto& element : elements_) {
         ElementHeader* record = element->record;
@@ -109,18 +110,18 @@ void Gauge::update_elements()
         switch (record->type) {
         case element_needle: {
             auto* needle = reinterpret_cast<NeedleElement*>(record);
-            element->shown = evaluate(needle->source, needle->callback);
+            element->shown = evaluate(*element, "value callback", needle->source, needle->callback);
             break;
         }
         case element_icon: {
             auto* icon = reinterpret_cast<IconElement*>(record);
-            element->shown = evaluate(icon->source, icon->callback);
+            element->shown = evaluate(*element, "value callback", icon->source, icon->callback);
             break;
         }
         case element_slider: {
             auto* slider = reinterpret_cast<SliderElement*>(record);
-            element->shown_x = evaluate(slider->x_source, slider->x_callback);
-            element->shown = evaluate(slider->y_source, slider->y_callback);
+            element->shown_x = evaluate(*element, "x value callback", slider->x_source, slider->x_callback);
+            element->shown = evaluate(*element, "y value callback", slider->y_source, slider->y_callback);
             break;
         }
         case element_string: {
@@ -128,7 +129,11 @@ void Gauge::update_elements()
             for (ModuleVar& source : string->sources) refresh(source);
             std::fill(std::begin(element->text_buffer), std::end(element->text_buffer), '\0');
             string->text = element->text_buffer;
-            if (string->callback) element->shown = string->callback(element->shown);
+            if (TextCallback callback = string->callback) {
+                const double value = element->shown;
+                element->shown =
+                    call_back("text callback of element " + element->path, [&] { return callback(value); });
+            }
             element->text_buffer[sizeof element->text_buffer - 1] = '\0';
             element->text = element->text_buffer;
             break;

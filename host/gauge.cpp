@@ -2,6 +2,7 @@
 #include "gauge.h"
 
 #include "panel_host.h"
+#include "protected_call.h"
 
 namespace panelhost {
 
@@ -19,11 +20,25 @@ void Gauge::call_module(const std::string& routine, const std::function<void()>&
 {
     if (failed()) throw HostError(pending_error_);
     {
-        RunningGauge running(*this, routine);
         X87Setting x87(host_.x87_precision);
-        call();
+        run_module_code(routine, call);
     }
     if (failed()) throw HostError(pending_error_);
+}
+
+bool Gauge::run_module_code(const std::string& routine, const std::function<void()>& call)
+{
+    RunningGauge running(*this, routine);
+    const unsigned short control_word = x87_control_word();
+    Fault fault;
+    if (call_protected(call, fault)) return true;
+    set_x87_control_word(control_word);
+    running.reinstate();
+    std::string where = address_text(fault.address);
+    if (image().holds(reinterpret_cast<const void*>(std::uintptr_t(fault.address)), 1))
+        where += " (" + module_name_ + " + " + address_text(fault.address - image().base) + ")";
+    fail(describe(routine, "the module's code faulted at " + where + ": " + fault_description(fault)));
+    return false;
 }
 
 void Gauge::query()

@@ -106,9 +106,26 @@ public:
     bool failed() const { return !pending_error_.empty(); }
 
 private:
-    // Runs the module's code: with the host's x87 setting, and with this
-    // gauge as the one whose code is running.
+    // A gauge routine or mouse callback: with the host's x87 setting, and
+    // with this gauge as the one whose code is running. Raises HostError
+    // when the gauge has been found at fault, before or during the call.
     void call_module(const std::string& routine, const std::function<void()>& call);
+
+    // Module code inside an exception frame: a fault in it becomes the
+    // gauge's fault, naming routine, the address and the exception, and
+    // the x87 control word and the running-gauge guard are what they were
+    // before the call. Returns false after a fault.
+    bool run_module_code(const std::string& routine, const std::function<void()>& call);
+
+    // A value or text callback during update_elements: raises HostError
+    // (which the service keeps as the gauge's fault) when it faulted.
+    template <typename Call>
+    auto call_back(const std::string& routine, Call call)
+    {
+        decltype(call()) result{};
+        if (!run_module_code(routine, [&] { result = call(); })) throw HostError(pending_error_);
+        return result;
+    }
 
     std::int32_t failure_action(const HostElement& element) const;
     void deliver(const MouseArea& area, int x, int y, std::uint32_t flags);

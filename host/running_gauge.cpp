@@ -26,6 +26,12 @@ RunningGauge::~RunningGauge()
     describe_innermost();
 }
 
+void RunningGauge::reinstate()
+{
+    innermost = this;
+    describe_innermost();
+}
+
 Gauge* RunningGauge::current() { return innermost ? &innermost->gauge_ : nullptr; }
 
 const char* RunningGauge::context() { return context_text; }

@@ -26,6 +26,10 @@ public:
     Gauge& gauge() const { return gauge_; }
     const std::string& routine() const { return routine_; }
 
+    // Makes this guard the innermost again: after a fault, guards of the
+    // code abandoned on the stack are gone without having run.
+    void reinstate();
+
     // The gauge whose code is running, or null when the host's own code is.
     static Gauge* current();
 
