@@ -7,8 +7,9 @@
 #include <cstring>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_WINDOWS_UTF8
 #include <stb_image_write.h>
+
+#include "system_text.h"
 
 namespace panelhost {
 
@@ -140,7 +141,7 @@ void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y
     }
 }
 
-bool write_png(const std::string& path, const Image& image)
+bool write_png(const std::string& path, const Image& image, std::string& why)
 {
     std::vector<std::uint8_t> rgb(std::size_t(image.width) * image.height * 3);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -148,16 +149,43 @@ bool write_png(const std::string& path, const Image& image)
         rgb[i * 3 + 1] = std::uint8_t(image.pixels[i] >> 8);
         rgb[i * 3 + 2] = std::uint8_t(image.pixels[i]);
     }
-    const std::string temporary = path + ".partial";
-    if (!stbi_write_png(temporary.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
-        DeleteFileA(temporary.c_str());
+    int length = 0;
+    std::uint8_t* png = stbi_write_png_to_mem(rgb.data(), image.width * 3, image.width, image.height, 3, &length);
+    if (png == nullptr) {
+        why = "cannot encode a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height);
         return false;
     }
-    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary.c_str());
+    // The file is written here rather than by the encoder, so that a
+    // failure says what the system said.
+    const std::wstring temporary = to_wide(path + ".partial");
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = system_message(GetLastError());
+        STBIW_FREE(png);
         return false;
     }
-    return true;
+    DWORD written = 0;
+    bool wrote = WriteFile(file, png, DWORD(length), &written, nullptr);
+    DWORD error = GetLastError();
+    if (wrote && written != DWORD(length)) {
+        wrote = false;
+        error = ERROR_DISK_FULL;
+    }
+    if (!CloseHandle(file) && wrote) {
+        wrote = false;
+        error = GetLastError();
+    }
+    STBIW_FREE(png);
+    if (wrote && !MoveFileExW(temporary.c_str(), to_wide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        wrote = false;
+        error = GetLastError();
+    }
+    if (!wrote) {
+        DeleteFileW(temporary.c_str());
+        why = system_message(error);
+    }
+    return wrote;
 }
 
 }  // namespace panelhost

@@ -65,7 +65,7 @@ public:
 
     // Loads a module and checks its frame records; raises HostError with one
     // clear message for a missing file, a file that is not a module, or a
-    // module without Linkage or ImportTable.
+    // module without Linkage or ImportTable. path is in UTF-8.
     Gauge& load(const std::string& path);
     const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
 
