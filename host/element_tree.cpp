@@ -288,11 +288,9 @@ void Gauge::update_elements()
         case element_string: {
             auto* string = reinterpret_cast<StringElement*>(record);
             for (ModuleVar& source : string->sources) refresh(source);
-            std::fill(std::begin(element->text_buffer), std::end(element->text_buffer), '\0');
-            string->text = element->text_buffer;
-            if (string->callback) element->shown = string->callback(element->shown);
-            element->text_buffer[sizeof element->text_buffer - 1] = '\0';
-            element->text = element->text_buffer;
+            std::string problem;
+            element->shown = call_text_callback(*string, element->text_buffer, element->shown, element->text, problem);
+            if (!problem.empty()) throw HostError(describe(element->path + " (string), field text", problem));
             break;
         }
         default: break;
@@ -349,7 +347,10 @@ void Gauge::draw_elements()
             blit(frame_, element->images[std::size_t(index)], x, y);
             break;
         }
-        default: break;  // text is drawn by the text renderer
+        case element_string:
+            draw_text_box(frame_, *reinterpret_cast<const StringElement*>(record), element->text);
+            break;
+        default: break;
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "module_image.h"
 #include "panel_services.h"
 #include "records.h"
+#include "text_box.h"
 
 namespace panelhost {
 
@@ -70,7 +71,7 @@ struct HostElement {
     double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
     double shown_x = 0.0;  // slider x value
     std::string text;      // text elements: the last text written
-    char text_buffer[64] = {};
+    TextBuffer text_buffer{};
 };
 
 // One rectangle of an installed mouse list, in gauge pixels.

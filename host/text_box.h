@@ -1,0 +1,38 @@
+// The host's part in a text field: the text buffer it hands the module, and
+// drawing the text into the field's box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "image.h"
+#include "records.h"
+
+namespace panelhost {
+
+// Exactly the text_buffer_size bytes a module may write, then a guard that
+// it must leave as the host set it.
+struct TextBuffer {
+    static constexpr std::size_t guard_size = 32;
+
+    char bytes[gaugekit::text_buffer_size];
+    std::uint8_t guard[guard_size];
+};
+
+// Calls the field's text callback with argument, into buffer, and returns
+// its result; text becomes the NUL-terminated text it wrote (never more than
+// the buffer holds). The buffer is filled with a non-NUL byte first, so a
+// callback must write its whole text every time. A callback that wrote past
+// the buffer or left no NUL in it gets a non-empty problem, and text is then
+// what the buffer holds before its last byte.
+double call_text_callback(gaugekit::StringElement& record, TextBuffer& buffer, double argument, std::string& text,
+                          std::string& problem);
+
+// Draws text as the record asks, with the platform's text drawing: its font
+// (face name, weight, character set) at the largest height at which the
+// box holds max_chars characters, text_color on back_color, placed by
+// text_format, clipped to the box of box_size at the element's position.
+// What lies outside the frame is left out.
+void draw_text_box(Image& frame, const gaugekit::StringElement& record, const std::string& text);
+
+}  // namespace panelhost
