@@ -74,17 +74,16 @@ int fitting_height(HDC dc, const StringElement& record, int width, int height)
 
 }  // namespace
 
-double call_text_callback(StringElement& record, TextBuffer& buffer, double argument, std::string& text,
-                          std::string& problem)
+void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
 {
-    problem.clear();
-    text.clear();
-    if (!record.callback) return argument;
     std::memset(buffer.bytes, unwritten, sizeof buffer.bytes);
     for (std::size_t i = 0; i < TextBuffer::guard_size; ++i) buffer.guard[i] = guard_byte(i);
     record.text = buffer.bytes;
-    const double result = record.callback(argument);
+}
 
+std::string take_text(const TextBuffer& buffer, std::string& problem)
+{
+    problem.clear();
     const std::string size = std::to_string(text_buffer_size) + "-byte text buffer";
     for (std::size_t i = 0; i < TextBuffer::guard_size; ++i) {
         if (buffer.guard[i] != guard_byte(i)) {
@@ -97,8 +96,7 @@ double call_text_callback(StringElement& record, TextBuffer& buffer, double argu
     if (!end && problem.empty()) problem = "the text callback left no NUL in its " + size;
     const std::size_t length =
         end ? std::size_t(static_cast<const char*>(end) - buffer.bytes) : sizeof buffer.bytes - 1;
-    text.assign(buffer.bytes, length);
-    return result;
+    return std::string(buffer.bytes, length);
 }
 
 void draw_text_box(Image& frame, const StringElement& record, const std::string& text)

@@ -19,14 +19,16 @@ struct TextBuffer {
     std::uint8_t guard[guard_size];
 };
 
-// Calls the field's text callback with argument, into buffer, and returns
-// its result; text becomes the NUL-terminated text it wrote (never more than
-// the buffer holds). The buffer is filled with a non-NUL byte first, so a
-// callback must write its whole text every time. A callback that wrote past
-// the buffer or left no NUL in it gets a non-empty problem, and text is then
-// what the buffer holds before its last byte.
-double call_text_callback(gaugekit::StringElement& record, TextBuffer& buffer, double argument, std::string& text,
-                          std::string& problem);
+// Before the field's text callback runs: points the record's text at the
+// buffer, filled with a non-NUL byte (so a callback must write its whole
+// text every time), and sets the guard.
+void prepare_text_buffer(gaugekit::StringElement& record, TextBuffer& buffer);
+
+// After the callback: the NUL-terminated text it wrote, never more than the
+// buffer holds. A callback that wrote past the buffer or left no NUL in it
+// gets a non-empty problem; the text is then what the buffer holds before
+// its last byte.
+std::string take_text(const TextBuffer& buffer, std::string& problem);
 
 // Draws text as the record asks, with the platform's text drawing: its font
 // (face name, weight, character set) at the largest height at which the
