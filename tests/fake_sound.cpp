@@ -46,7 +46,7 @@ struct FakeSoundRoutines {
 
     static SoundResult __stdcall create(const void* device, SoundDevice** out, void* outer)
     {
-        sound().calls.push_back("create device");
+        sound().record("create device");
         *out = nullptr;
         if (device || outer) sound().misuses.push_back("create device with a device id or outer object");
         if (sound().no_device) return fake_failure;
@@ -60,7 +60,7 @@ struct FakeSoundRoutines {
     static std::uint32_t __stdcall release_device(SoundDevice* self)
     {
         auto* device = static_cast<FakeSound::Device*>(self);
-        sound().calls.push_back("release device");
+        sound().record("release device");
         if (!alive(device, "release")) return 0;
         return std::uint32_t(--device->references);
     }
@@ -69,7 +69,7 @@ struct FakeSoundRoutines {
                                                SoundBuffer** out, void* outer)
     {
         auto* device = static_cast<FakeSound::Device*>(self);
-        sound().calls.push_back("create buffer");
+        sound().record("create buffer");
         *out = nullptr;
         if (!alive(device, "create buffer")) return fake_failure;
         if (outer) sound().misuses.push_back("create buffer with an outer object");
@@ -83,7 +83,7 @@ struct FakeSoundRoutines {
 
     static SoundResult __stdcall set_cooperative_level(SoundDevice* self, void* window, std::uint32_t level)
     {
-        sound().calls.push_back("cooperative level " + std::to_string(level));
+        sound().record("cooperative level " + std::to_string(level));
         sound().last_window = window;
         alive(static_cast<FakeSound::Device*>(self), "cooperative level");
         return sound_ok;
@@ -91,7 +91,7 @@ struct FakeSoundRoutines {
 
     static SoundResult __stdcall set_speaker_config(SoundDevice* self, std::uint32_t config)
     {
-        sound().calls.push_back("speaker config " + std::to_string(config));
+        sound().record("speaker config " + std::to_string(config));
         alive(static_cast<FakeSound::Device*>(self), "speaker config");
         return sound_ok;
     }
@@ -99,7 +99,7 @@ struct FakeSoundRoutines {
     static std::uint32_t __stdcall release_buffer(SoundBuffer* self)
     {
         auto* buffer = static_cast<FakeSound::Buffer*>(self);
-        sound().calls.push_back("release buffer");
+        sound().record("release buffer");
         if (!alive(buffer, "release")) return 0;
         return std::uint32_t(--buffer->references);
     }
@@ -109,8 +109,7 @@ struct FakeSoundRoutines {
                                       std::uint32_t flags)
     {
         auto* buffer = static_cast<FakeSound::Buffer*>(self);
-        sound().calls.push_back("lock " + std::to_string(offset) + " " + std::to_string(bytes) + " " +
-                                std::to_string(flags));
+        sound().record("lock " + std::to_string(offset) + " " + std::to_string(bytes) + " " + std::to_string(flags));
         *first = *second = nullptr;
         *first_bytes = *second_bytes = 0;
         if (!alive(buffer, "lock") || sound().lock_result < 0)
@@ -129,7 +128,7 @@ struct FakeSoundRoutines {
 
     static SoundResult __stdcall unlock(SoundBuffer* self, void*, std::uint32_t, void*, std::uint32_t)
     {
-        sound().calls.push_back("unlock");
+        sound().record("unlock");
         alive(static_cast<FakeSound::Buffer*>(self), "unlock");
         return sound_ok;
     }
@@ -137,16 +136,15 @@ struct FakeSoundRoutines {
     static SoundResult __stdcall play(SoundBuffer* self, std::uint32_t reserved, std::uint32_t priority,
                                       std::uint32_t flags)
     {
-        sound().calls.push_back("play " + std::to_string(reserved) + " " + std::to_string(priority) + " " +
-                                std::to_string(flags));
+        sound().record("play " + std::to_string(reserved) + " " + std::to_string(priority) + " " +
+                       std::to_string(flags));
         if (!alive(static_cast<FakeSound::Buffer*>(self), "play")) return fake_failure;
-        if (sound().on_play) sound().on_play();
         return sound().play_result;
     }
 
     static SoundResult __stdcall set_current_position(SoundBuffer* self, std::uint32_t position)
     {
-        sound().calls.push_back("rewind " + std::to_string(position));
+        sound().record("rewind " + std::to_string(position));
         alive(static_cast<FakeSound::Buffer*>(self), "rewind");
         return sound_ok;
     }
@@ -174,6 +172,12 @@ FakeSound::FakeSound(void* module)
 }
 
 FakeSound::~FakeSound() { active = outer_; }
+
+void FakeSound::record(std::string call)
+{
+    calls.push_back(call);
+    if (on_call) on_call(call);
+}
 
 int FakeSound::count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 

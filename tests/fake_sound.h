@@ -37,8 +37,8 @@ public:
     std::uint32_t first_region_extra = 0;
     clicksound::SoundResult play_result = clicksound::sound_ok;
 
-    // Called in each play, before it answers.
-    std::function<void()> on_play;
+    // Called with each call as it is recorded, before the fake answers.
+    std::function<void(const std::string& call)> on_call;
 
     // Every call, as "routine arg, arg": "create device", "cooperative level
     // 1", "create buffer", "lock 0 8384 0", "unlock", "speaker config 4",
@@ -73,6 +73,7 @@ public:
 
 private:
     friend struct FakeSoundRoutines;
+    void record(std::string call);
     clicksound::SoundBuffer* make_buffer_on(Device* device, std::uint32_t bytes);
     std::vector<std::unique_ptr<Device>> devices_;
     std::vector<std::unique_ptr<Buffer>> buffers_;
