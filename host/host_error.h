@@ -20,4 +20,10 @@ inline std::string address_text(unsigned long value)
     return text;
 }
 
+// "<module>: <record>: <problem>", the form of every message about a module.
+inline std::string fault_text(const std::string& module, const std::string& record, const std::string& problem)
+{
+    return module + ": " + record + ": " + problem;
+}
+
 }  // namespace panelhost

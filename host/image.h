@@ -37,8 +37,9 @@ void blit(Image& dst, const Image& src, int x, int y);
 
 // Draws src turned by angle radians (clockwise on screen, y down) about its
 // pixel (origin_x, origin_y), which lands on dst's (pivot_x, pivot_y).
-// Nearest-neighbour sampling of each destination pixel centre; pure black
-// stays transparent.
+// Each destination pixel averages 4 x 4 samples of src, blended over what
+// lies beneath by the share that hits the picture; pure black stays
+// transparent.
 void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
                   double angle);
 

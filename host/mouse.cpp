@@ -1,6 +1,6 @@
-// The host's part in a gauge's mouse list: checking and laying out the
-// nested rectangles, finding what lies under the pointer, and delivering
-// presses and drags.
+// The host's part in a gauge's mouse list: laying out the nested
+// rectangles, finding what lies under the pointer, and delivering presses
+// and drags.
 #include <algorithm>
 #include <cstdint>
 
@@ -9,24 +9,7 @@
 
 namespace panelhost {
 
-namespace {
-
 using namespace gaugekit;
-
-constexpr int max_mouse_records = 1024;
-
-const char* kind_name(std::int32_t kind)
-{
-    switch (kind) {
-    case mouse_end_of_list: return "end of list";
-    case mouse_parent: return "parent";
-    case mouse_child: return "child";
-    case mouse_end_of_parent: return "end of parent";
-    }
-    return "unknown";
-}
-
-}  // namespace
 
 void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
 {
@@ -34,14 +17,8 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
     mouse_areas_.clear();
     mouse_registered_ = false;
     captured_ = nullptr;
-    bool size_is_ours = false;
-    for (const auto& element : elements_)
-        if (size == reinterpret_cast<ImageSize*>(&element->image_record.width)) size_is_ours = true;
-    if (!size_is_ours)
-        throw HostError(describe("install_mouse_list",
-                                 "the image size at " + address_text(reinterpret_cast<std::uintptr_t>(size)) +
-                                     " is not that of an image the host installed"));
-    if (!list) throw HostError(describe("install_mouse_list", "no mouse list was passed"));
+    validator_.check_image_size(size, elements_);
+    validator_.check_mouse_list(list);
 
     struct Level {
         int x, y, width, height;
@@ -49,60 +26,46 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
     // The gauge itself encloses the outermost parents.
     std::vector<Level> levels = {{0, 0, size->width, size->height}};
     std::vector<MouseArea> areas;
-    for (int i = 0;; ++i) {
-        const std::string record = "mouse list record " + std::to_string(i + 1);
-        if (i == max_mouse_records || !image_.holds(list + i, sizeof *list))
-            throw HostError(describe(record, "the list has no end-of-list record"));
+    for (int i = 0; list[i].kind != mouse_end_of_list; ++i) {
         const MouseRect& rect = list[i];
-        switch (rect.kind) {
-        case mouse_parent:
-        case mouse_child: {
-            if (rect.kind == mouse_child && levels.size() == 1)
-                throw HostError(describe(record + " (child), field kind", "a child must lie inside a parent"));
-            if (rect.width < 0 || rect.height < 0)
-                throw HostError(
-                    describe(record + " (" + kind_name(rect.kind) + "), field width",
-                             "negative size " + std::to_string(rect.width) + " x " + std::to_string(rect.height)));
-            if (rect.callback && !image_.holds(reinterpret_cast<const void*>(rect.callback), 1))
-                throw HostError(describe(record + " (" + kind_name(rect.kind) + "), field callback",
-                                         "the callback does not lie in the module"));
-            const Level& outer = levels.back();
-            MouseArea area{&rect,
-                           i,
-                           outer.x + rect.x,
-                           outer.y + rect.y,
-                           rect.width,
-                           rect.height,
-                           int(levels.size()) - 1,
-                           rect.kind == mouse_child};
-            // A parent of 0 x 0 covers what encloses it: the outermost one the
-            // whole gauge, sized from the background image.
-            if (rect.kind == mouse_parent && rect.width == 0 && rect.height == 0) {
-                area.width = outer.width;
-                area.height = outer.height;
-            }
-            if (rect.kind == mouse_parent) levels.push_back({area.x, area.y, area.width, area.height});
-            areas.push_back(area);
-            break;
-        }
-        case mouse_end_of_parent:
-            if (levels.size() == 1)
-                throw HostError(
-                    describe(record + " (end of parent), field kind", "closes a parent that was never opened"));
+        if (rect.kind == mouse_end_of_parent) {
             levels.pop_back();
-            break;
-        case mouse_end_of_list:
-            if (levels.size() > 1)
-                throw HostError(
-                    describe(record + " (end of list), field kind",
-                             "the list ends with " + std::to_string(levels.size() - 1) + " parent(s) still open"));
-            if (areas.empty()) throw HostError(describe(record + " (end of list)", "the list holds no rectangle"));
-            mouse_list_ = list;
-            mouse_areas_ = std::move(areas);
-            return;
-        default: throw HostError(describe(record + ", field kind", "unknown kind " + std::to_string(rect.kind)));
+            continue;
         }
+        const Level& outer = levels.back();
+        MouseArea area{&rect,
+                       i,
+                       outer.x + rect.x,
+                       outer.y + rect.y,
+                       rect.width,
+                       rect.height,
+                       int(levels.size()) - 1,
+                       rect.kind == mouse_child};
+        // A parent of 0 x 0 covers what encloses it: the outermost one the
+        // whole gauge, sized from the background image.
+        if (rect.kind == mouse_parent && rect.width == 0 && rect.height == 0) {
+            area.width = outer.width;
+            area.height = outer.height;
+        }
+        if (rect.kind == mouse_parent) levels.push_back({area.x, area.y, area.width, area.height});
+        areas.push_back(area);
     }
+    mouse_list_ = list;
+    mouse_areas_ = std::move(areas);
+}
+
+void Gauge::register_mouse_list(MouseRect* list)
+{
+    if (list != mouse_list_)
+        throw HostError(describe("register_mouse_list", "registers a mouse list that was never installed"));
+    mouse_registered_ = true;
+}
+
+void Gauge::unregister_mouse_list(MouseRect* list)
+{
+    if (list != mouse_list_) return;
+    mouse_registered_ = false;
+    captured_ = nullptr;
 }
 
 MouseHit Gauge::hit_test(int x, int y) const
@@ -134,7 +97,8 @@ void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
     };
     mouse_position_ = {relative(x, area.x), relative(y, area.y)};
     MouseCallback callback = area.rect->callback;
-    call_module([&] { callback(&mouse_position_, flags); });
+    call_module("mouse callback of mouse list record " + std::to_string(area.index + 1),
+                [&] { callback(&mouse_position_, flags); });
 }
 
 // A press in a child acts as the child says: its callback gets the event
@@ -153,10 +117,9 @@ void Gauge::press(int x, int y)
         if (flags & mouse_bits::drag) captured_ = &area;
         deliver(area, x, y, event);
     } else if (area.rect->event_id != 0) {
-        Gauge* outer = host_.current_;
-        host_.current_ = this;
+        // The host acts for the gauge: the key event is logged as its own.
+        RunningGauge acting_for(*this, "key event of mouse list record " + std::to_string(area.index + 1));
         host_.perform_key_event(area.rect->event_id, 0, true);
-        host_.current_ = outer;
     }
 }
 

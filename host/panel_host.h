@@ -17,27 +17,31 @@
 //   called and its picture left as it was at the failure.
 // - draw_flags and the header's size_mm are kept but change nothing in the
 //   picture: every element is drawn at its bitmap's own size.
+//
+// The host's files follow its structure: loading.cpp (the module and its
+// frame records), validator.cpp (everything the host refuses),
+// element_tree.cpp (the elements and their updates), drawing.cpp,
+// mouse.cpp, services.cpp (the table the module calls) and gauge.cpp (the
+// routines, run as the simulator runs them).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gauge.h"
 #include "host_error.h"
 #include "image.h"
 #include "module_image.h"
 #include "panel_services.h"
 #include "records.h"
+#include "running_gauge.h"
+#include "x87_control.h"
 
 namespace panelhost {
-
-// The precision the host leaves in the x87 control word while module code
-// runs. A host may leave any; the gauges must not depend on it.
-enum class X87Precision { single, double_, extended };
 
 struct ServiceCall {
     std::string module;   // file name of the calling module, e.g. "LubeDual1.gau"
@@ -50,127 +54,6 @@ struct KeyEvent {
     std::uint32_t event_id;
     std::uint32_t value;
     bool from_mouse_rect;  // performed by the host for a rectangle's event_id
-};
-
-// The record a static image's image_record points at. The modules rely on
-// width at byte 4 and height at byte 8.
-struct ImageRecord {
-    std::uint32_t resource_id;
-    std::int32_t width;
-    std::int32_t height;
-    std::uint32_t reserved[5];
-};
-
-// What the host keeps for one element of a gauge.
-struct HostElement {
-    gaugekit::ElementHeader* record = nullptr;
-    std::string path;           // "root", "root.next_list[0]", ...
-    std::vector<Image> images;  // icons: one per index; bitmap elements: one
-    ImageRecord image_record{};
-    double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
-    double shown_x = 0.0;  // slider x value
-    std::string text;      // text elements: the last text written
-    char text_buffer[64] = {};
-};
-
-// One rectangle of an installed mouse list, in gauge pixels.
-struct MouseArea {
-    const gaugekit::MouseRect* rect = nullptr;
-    int index = 0;  // position in the module's list
-    int x = 0, y = 0, width = 0, height = 0;
-    int depth = 0;
-    bool is_child = false;
-
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
-
-struct MouseHit {
-    const MouseArea* child = nullptr;  // the clickable area under the point, if any
-    std::int32_t cursor = -1;
-    std::uint32_t help_id = 0;  // innermost tooltip over the point, 0 for none
-};
-
-class PanelHost;
-
-class Gauge {
-public:
-    Gauge(PanelHost& host, std::string module_name, void* module_handle);
-    ~Gauge();
-    Gauge(const Gauge&) = delete;
-    Gauge& operator=(const Gauge&) = delete;
-
-    const std::string& module_name() const { return module_name_; }
-    void* module_handle() const { return module_; }
-    const ModuleImage& image() const { return image_; }
-    gaugekit::ModuleLinkage& linkage() const { return *linkage_; }
-    gaugekit::ImportEntry* import_table() const { return import_table_; }
-    gaugekit::GaugeHeader& header() const { return *header_; }
-    gaugekit::ElementHeader* root() const { return *header_->elements; }
-
-    // The routines, called as the simulator calls them; a fault the host
-    // found in what the module handed it is raised as HostError afterwards.
-    void query();
-    void install();
-    void initialize();
-    void update();
-    void generate(std::uint32_t phase);
-    void draw();
-    void kill();
-
-    void start();  // query, install, initialize
-    void frame();  // update, generate, draw
-
-    bool installed() const { return installed_; }
-    const Image& frame_image() const { return frame_; }
-    const std::vector<std::unique_ptr<HostElement>>& elements() const { return elements_; }
-    const HostElement* element(const std::string& path) const;
-
-    // Mouse, in gauge pixels. Only a registered list receives anything.
-    MouseHit hit_test(int x, int y) const;
-    void press(int x, int y);
-    void move(int x, int y);
-    void release();
-    void click(int x, int y);
-    bool mouse_registered() const { return mouse_registered_; }
-    const std::vector<MouseArea>& mouse_areas() const { return mouse_areas_; }
-
-    std::string describe(const std::string& record, const std::string& problem) const;
-
-private:
-    friend class PanelHost;
-    friend struct Services;
-
-    void call_module(const std::function<void()>& call);
-    void fail(const std::string& message);
-
-    void install_elements(std::uint32_t resource_handle);
-    std::int32_t failure_action(const HostElement& element) const;
-    void update_elements();
-    void draw_elements();
-    void kill_elements();
-    void install_mouse_list(gaugekit::MouseRect* list, gaugekit::ImageSize* size);
-    void deliver(const MouseArea& area, int x, int y, std::uint32_t flags);
-    HostElement* host_element(gaugekit::ElementHeader* record);
-
-    PanelHost& host_;
-    std::string module_name_;
-    void* module_ = nullptr;
-    ModuleImage image_;
-    gaugekit::ModuleLinkage* linkage_ = nullptr;
-    gaugekit::ImportEntry* import_table_ = nullptr;
-    gaugekit::GaugeHeader* header_ = nullptr;
-
-    bool installed_ = false;
-    std::vector<std::unique_ptr<HostElement>> elements_;  // draw order
-    Image frame_;
-
-    gaugekit::MouseRect* mouse_list_ = nullptr;
-    std::vector<MouseArea> mouse_areas_;
-    bool mouse_registered_ = false;
-    const MouseArea* captured_ = nullptr;
-    gaugekit::MousePosition mouse_position_{};
-
-    std::string pending_error_;
 };
 
 class PanelHost {
@@ -191,6 +74,8 @@ public:
 
     double variable(std::int32_t id) const;
     void set_variable(std::int32_t id, double value) { variables_[id] = value; }
+    // Where the host keeps a variable: a binding's value_ptr points here.
+    double& variable_slot(std::int32_t id) { return variables_[id]; }
 
     const std::vector<ServiceCall>& log() const { return log_; }
     std::vector<ServiceCall> calls_to(const std::string& service) const;
@@ -203,16 +88,23 @@ public:
 
     static PanelHost* active() { return active_; }
 
-private:
-    friend class Gauge;
-    friend struct Services;
+    // ---- What the services need of the host ----
 
+    // Logs a service call, on behalf of the gauge whose code is running.
     void record(const char* service, std::vector<std::uint32_t> args);
     void perform_key_event(std::uint32_t event_id, std::uint32_t value, bool from_mouse_rect);
-    Gauge* gauge_with_root(gaugekit::ElementHeader* root);
-    Gauge* gauge_with_header(gaugekit::GaugeHeader* header);
-    double& variable_slot(std::int32_t id) { return variables_[id]; }
 
+    // The gauge a service concerns. When no gauge has that root element or
+    // header, the gauge whose code is running is at fault for the call.
+    Gauge* gauge_with_root(const char* service, gaugekit::ElementHeader* root);
+    Gauge* gauge_with_header(const char* service, gaugekit::GaugeHeader* header);
+
+    // initialize_var and lookup_var: binds a ModuleVar to its host variable,
+    // and refreshes a bound one.
+    void bind_variable(gaugekit::ModuleVar* var);
+    void look_up_variable(gaugekit::ModuleVar* var);
+
+private:
     static PanelHost* active_;
 
     gaugekit::PanelServices services_{};
@@ -222,7 +114,9 @@ private:
     std::vector<gaugekit::ModuleVar*> bound_vars_;
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
-    Gauge* current_ = nullptr;  // the gauge whose code is running
 };
+
+// Fills the services table with the host's routines (services.cpp).
+void fill_services_table(gaugekit::PanelServices& table);
 
 }  // namespace panelhost

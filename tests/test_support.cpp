@@ -15,3 +15,41 @@ std::string fixture_path(const std::string& module) { return test_folder() + "fi
 std::string module_path(const std::string& module) { return test_folder() + module + ".gau"; }
 
 std::uint32_t address_of(const void* pointer) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(pointer)); }
+
+ProgramRun run_program(const std::string& program, const std::string& arguments)
+{
+    const std::string output_file =
+        test_folder() + program + "." + std::to_string(GetCurrentProcessId()) + ".output.txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileA(
+        output_file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::string command = "\"";
+    command += test_folder() + program + ".exe\" ";
+    command += arguments;
+    PROCESS_INFORMATION process = {};
+    ProgramRun run;
+    if (!CreateProcessA(
+            nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, test_folder().c_str(), &startup, &process)) {
+        CloseHandle(output);
+        run.exit_code = ~0ul;
+        run.output = "cannot start " + command;
+        return run;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &run.exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    SetFilePointer(output, 0, nullptr, FILE_BEGIN);
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
+    CloseHandle(output);
+    DeleteFileA(output_file.c_str());
+    return run;
+}

@@ -20,3 +20,11 @@ protected:
 
     panelhost::Gauge& load_fixture(const std::string& name = "FixtureGauge") { return host.load(fixture_path(name)); }
 };
+
+// Runs a program of the test folder to its end, its output and errors
+// captured together.
+struct ProgramRun {
+    unsigned long exit_code = 0;
+    std::string output;
+};
+ProgramRun run_program(const std::string& program, const std::string& arguments);

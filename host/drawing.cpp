@@ -1,0 +1,99 @@
+// Drawing a gauge's element tree into its frame.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "identifiers.h"
+#include "panel_host.h"
+
+namespace panelhost {
+
+namespace {
+
+using namespace gaugekit;
+
+// Converts a value of the module's to a pixel shift, whatever the value: a
+// shift that is not a number stays 0, and no shift leaves a wide margin
+// around any gauge.
+int pixel_shift(double value)
+{
+    if (!(value == value)) return 0;
+    if (value > 100000.0) return 100000;
+    if (value < -100000.0) return -100000;
+    return int(std::lround(value));
+}
+
+// The angle on screen (radians, clockwise from +x, y down) at which the
+// needle points for value: linear between neighbouring table points, and
+// held at the first or last point beyond them. Tables may rise or fall.
+double needle_angle(const NeedleElement& needle, double value)
+{
+    const NonlinearityPoint* table = needle.table;
+    const int n = needle.table_size;
+    const bool rising = table[n - 1].value >= table[0].value;
+    auto before = [&](double a, double b) { return rising ? a <= b : a >= b; };
+    if (!(value == value) || before(value, table[0].value)) return table[0].angle;
+    if (before(table[n - 1].value, value)) return table[n - 1].angle;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (!before(value, table[i + 1].value)) continue;
+        const double span = table[i + 1].value - table[i].value;
+        const double t = span == 0.0 ? 1.0 : (value - table[i].value) / span;
+        // The points run clockwise: the step between neighbours is the
+        // clockwise turn from one to the next.
+        double step = table[i + 1].angle - table[i].angle;
+        while (step < 0) step += 2 * std::numbers::pi;
+        return table[i].angle + t * step;
+    }
+    return table[n - 1].angle;
+}
+
+}  // namespace
+
+void Gauge::draw_elements()
+{
+    if (elements_.empty()) throw HostError(describe("draw_elements", "called before the elements were installed"));
+    // The frame spans the background where it is placed: a face drawn at
+    // (9, 0) shows whole, with the gauge's left strip left empty.
+    const Image& background = elements_.front()->images.front();
+    const PixelPoint& at = elements_.front()->record->position;
+    const int width = std::clamp(at.x + background.width, 1, 4096);
+    const int height = std::clamp(at.y + background.height, 1, 4096);
+    frame_ = Image(width, height, opaque_black);
+    for (const auto& element : elements_) {
+        const ElementHeader* record = element->record;
+        if (failure_action(*element) == failure::display_action) continue;
+        const int x = record->position.x - record->image_origin.x;
+        const int y = record->position.y - record->image_origin.y;
+        switch (record->type) {
+        case element_static_image: blit(frame_, element->images.front(), x, y); break;
+        case element_needle: {
+            const auto* needle = reinterpret_cast<const NeedleElement*>(record);
+            const double axis = std::atan2(double(needle->reference_point.y - record->image_origin.y),
+                                           double(needle->reference_point.x - record->image_origin.x));
+            blit_rotated(frame_,
+                         element->images.front(),
+                         record->image_origin.x,
+                         record->image_origin.y,
+                         record->position.x,
+                         record->position.y,
+                         needle_angle(*needle, element->shown) - axis);
+            break;
+        }
+        case element_slider: {
+            const auto* slider = reinterpret_cast<const SliderElement*>(record);
+            blit(frame_,
+                 element->images.front(),
+                 x + pixel_shift(element->shown_x * slider->x_scale),
+                 y + pixel_shift(element->shown * slider->y_scale));
+            break;
+        }
+        case element_icon:
+            validator_.check_icon_index(*element);
+            if (element->shown >= 0) blit(frame_, element->images[std::size_t(element->shown)], x, y);
+            break;
+        default: break;  // string elements: the host keeps their text (HostElement::text) and draws none
+        }
+    }
+}
+
+}  // namespace panelhost

@@ -1,0 +1,33 @@
+// What the host keeps for each element of an installed gauge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image.h"
+#include "records.h"
+
+namespace panelhost {
+
+// The record a static image's image_record points at. The modules rely on
+// width at byte 4 and height at byte 8.
+struct ImageRecord {
+    std::uint32_t resource_id;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t reserved[5];
+};
+
+struct HostElement {
+    gaugekit::ElementHeader* record = nullptr;
+    std::string path;           // "root", "root.next_list[0]", ...
+    std::vector<Image> images;  // icons: one per index; bitmap elements: one
+    ImageRecord image_record{};
+    double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
+    double shown_x = 0.0;  // slider x value
+    std::string text;      // text elements: the last text written
+    char text_buffer[64] = {};
+};
+
+}  // namespace panelhost

@@ -1,0 +1,265 @@
+#include "validator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "host_error.h"
+#include "identifiers.h"
+
+namespace panelhost {
+
+namespace {
+
+using namespace gaugekit;
+
+constexpr int max_elements = 256;
+constexpr int max_list_length = 256;
+constexpr int max_icon_images = 64;
+constexpr int max_mouse_records = 1024;
+
+std::string address(const void* pointer) { return address_text(reinterpret_cast<std::uintptr_t>(pointer)); }
+
+const char* type_name(std::int32_t type)
+{
+    switch (type) {
+    case element_static_image: return "static image";
+    case element_needle: return "needle";
+    case element_string: return "string";
+    case element_slider: return "slider";
+    case element_icon: return "icon";
+    }
+    return "unknown";
+}
+
+std::size_t record_size(std::int32_t type)
+{
+    switch (type) {
+    case element_static_image: return sizeof(StaticImageElement);
+    case element_needle: return sizeof(NeedleElement);
+    case element_string: return sizeof(StringElement);
+    case element_slider: return sizeof(SliderElement);
+    case element_icon: return sizeof(IconElement);
+    }
+    return 0;
+}
+
+const char* kind_name(std::int32_t kind)
+{
+    switch (kind) {
+    case mouse_end_of_list: return "end of list";
+    case mouse_parent: return "parent";
+    case mouse_child: return "child";
+    case mouse_end_of_parent: return "end of parent";
+    }
+    return "unknown";
+}
+
+template <typename Routine>
+const void* code_address(Routine routine)
+{
+    return reinterpret_cast<const void*>(routine);
+}
+
+}  // namespace
+
+std::string element_name(const std::string& path, const ElementHeader* element)
+{
+    return "element " + path + " (" + type_name(element->type) + ")";
+}
+
+Validator::Validator(std::string module_name, ModuleImage image) : module_name_(std::move(module_name)), image_(image)
+{
+}
+
+void Validator::fail(const std::string& record, const std::string& problem) const
+{
+    throw HostError(fault_text(module_name_, record, problem));
+}
+
+// ---- The frame records ---------------------------------------------------
+
+GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_table) const
+{
+    if (!linkage) throw HostError(module_name_ + ": not a gauge module: it exports no 'Linkage'");
+    if (!import_table) throw HostError(module_name_ + ": not a gauge module: it exports no 'ImportTable'");
+    if (!image_.holds(linkage, sizeof *linkage)) fail("Linkage", "does not lie in the module");
+    if (!image_.holds(import_table, 2 * sizeof *import_table)) fail("ImportTable", "does not lie in the module");
+    if (import_table[0].id != panel_services_import_id)
+        fail("ImportTable[0], field id",
+             "is " + std::to_string(import_table[0].id) + ", not the panel services entry 15");
+    GaugeHeader* header = linkage->gauges[0];
+    if (!header) fail("Linkage, field gauges", "lists no gauge header");
+    if (!image_.holds(header, sizeof *header)) fail("Linkage.gauges[0]", "does not lie in the module");
+    if (!image_.holds(header->elements, sizeof *header->elements))
+        fail("gauge header, field elements", "does not point at a root element variable in the module");
+    if (!image_.holds(*header->elements, sizeof(ElementHeader)))
+        fail("gauge header, field elements", "the root element does not lie in the module");
+    const std::pair<const char*, const void*> routines[] = {
+        {"query", code_address(header->query)},
+        {"install", code_address(header->install)},
+        {"initialize", code_address(header->initialize)},
+        {"update", code_address(header->update)},
+        {"generate", code_address(header->generate)},
+        {"draw", code_address(header->draw)},
+        {"kill", code_address(header->kill)},
+    };
+    for (const auto& [field, routine] : routines)
+        if (!image_.holds(routine, 1))
+            fail(std::string("gauge header, field ") + field, "the routine does not lie in the module");
+    return header;
+}
+
+// ---- The element tree ----------------------------------------------------
+
+void Validator::check_failures(const std::string& record, const FailureRecord* failures) const
+{
+    for (int i = 0;; ++i) {
+        if (i == max_list_length || !image_.holds(failures + i, sizeof *failures))
+            fail(record + ", field failures", "the failure list has no record with key 0 to end it");
+        if (failures[i].key == 0) return;
+    }
+}
+
+// A callback the host would call must at least lie in the module.
+void Validator::check_callback(const std::string& record, const char* field, const void* routine) const
+{
+    if (routine && !image_.holds(routine, 1))
+        fail(record + ", field " + field, "the callback does not lie in the module");
+}
+
+void Validator::check_element(ElementHeader* element, const std::string& path, std::vector<TreeEntry>& found) const
+{
+    if (!image_.holds(element, sizeof *element))
+        fail("element " + path, "the record at " + address(element) + " does not lie in the module");
+    const std::size_t size = record_size(element->type);
+    if (size == 0) fail("element " + path + ", field type", "unknown element type " + std::to_string(element->type));
+    const std::string name = element_name(path, element);
+    if (!image_.holds(element, size)) fail(name, "the record runs past the module's end");
+    for (const TreeEntry& seen : found)
+        if (seen.record == element) fail(name, "is listed twice in the tree (also as " + seen.path + ")");
+    if (found.size() == max_elements) fail(name, "the tree has more than 256 elements");
+    found.push_back({element, path});
+
+    if (element->failures) check_failures(name, element->failures);
+    switch (element->type) {
+    case element_needle: {
+        auto* needle = reinterpret_cast<NeedleElement*>(element);
+        if (needle->table_size < 2 || needle->table_size > max_list_length)
+            fail(name + ", field table_size",
+                 std::to_string(needle->table_size) + " points; a calibration table needs at least 2");
+        if (!image_.holds(needle->table, std::size_t(needle->table_size) * sizeof(NonlinearityPoint)))
+            fail(name + ", field table", "the calibration table does not lie in the module");
+        check_callback(name, "callback", code_address(needle->callback));
+        break;
+    }
+    case element_icon: {
+        auto* icon = reinterpret_cast<IconElement*>(element);
+        check_callback(name, "callback", code_address(icon->callback));
+        if (icon->icon_count < 1 || icon->icon_count > max_icon_images)
+            fail(name + ", field icon_count", std::to_string(icon->icon_count) + " images");
+        break;
+    }
+    case element_string:
+        check_callback(name, "callback", code_address(reinterpret_cast<StringElement*>(element)->callback));
+        break;
+    case element_slider: {
+        auto* slider = reinterpret_cast<SliderElement*>(element);
+        check_callback(name, "x_callback", code_address(slider->x_callback));
+        check_callback(name, "y_callback", code_address(slider->y_callback));
+        break;
+    }
+    }
+
+    ElementHeader** list = element->next_list;
+    if (!list) return;
+    const std::string list_name = name + ", field next_list";
+    for (int i = 0;; ++i) {
+        if (i == max_list_length || !image_.holds(list + i, sizeof *list))
+            fail(list_name, "the array has no null pointer to end it");
+        if (!list[i]) {
+            if (i == 0) fail(list_name, "points at an empty array; an element without children has a null next_list");
+            return;
+        }
+        check_element(list[i], path + ".next_list[" + std::to_string(i) + "]", found);
+    }
+}
+
+std::vector<TreeEntry> Validator::check_element_tree(ElementHeader* root) const
+{
+    std::vector<TreeEntry> found;
+    check_element(root, "root", found);
+    if (root->type != element_static_image)
+        fail("element root", "the root element must be a static image, not a " + std::string(type_name(root->type)));
+    return found;
+}
+
+// ---- The mouse list ------------------------------------------------------
+
+void Validator::check_image_size(const ImageSize* size, const std::vector<std::unique_ptr<HostElement>>& elements) const
+{
+    for (const auto& element : elements)
+        if (size == reinterpret_cast<const ImageSize*>(&element->image_record.width)) return;
+    fail("install_mouse_list", "the image size at " + address(size) + " is not that of an image the host installed");
+}
+
+void Validator::check_mouse_list(const MouseRect* list) const
+{
+    if (!list) fail("install_mouse_list", "no mouse list was passed");
+    int open_parents = 0;
+    bool holds_rectangle = false;
+    for (int i = 0;; ++i) {
+        const std::string record = "mouse list record " + std::to_string(i + 1);
+        if (i == max_mouse_records || !image_.holds(list + i, sizeof *list))
+            fail(record, "the list has no end-of-list record");
+        const MouseRect& rect = list[i];
+        switch (rect.kind) {
+        case mouse_parent:
+        case mouse_child: {
+            const std::string name = record + " (" + kind_name(rect.kind) + ")";
+            if (rect.kind == mouse_child && open_parents == 0)
+                fail(record + " (child), field kind", "a child must lie inside a parent");
+            if (rect.width < 0 || rect.height < 0)
+                fail(name + ", field width",
+                     "negative size " + std::to_string(rect.width) + " x " + std::to_string(rect.height));
+            if (rect.callback && !image_.holds(code_address(rect.callback), 1))
+                fail(name + ", field callback", "the callback does not lie in the module");
+            if (rect.kind == mouse_parent) ++open_parents;
+            holds_rectangle = true;
+            break;
+        }
+        case mouse_end_of_parent:
+            if (open_parents == 0)
+                fail(record + " (end of parent), field kind", "closes a parent that was never opened");
+            --open_parents;
+            break;
+        case mouse_end_of_list:
+            if (open_parents > 0)
+                fail(record + " (end of list), field kind",
+                     "the list ends with " + std::to_string(open_parents) + " parent(s) still open");
+            if (!holds_rectangle) fail(record + " (end of list)", "the list holds no rectangle");
+            return;
+        default: fail(record + ", field kind", "unknown kind " + std::to_string(rect.kind));
+        }
+    }
+}
+
+// ---- Variables and answers -----------------------------------------------
+
+void Validator::check_module_var(const char* service, const ModuleVar* var) const
+{
+    if (!image_.holds(var, sizeof *var))
+        fail(service, "the ModuleVar at " + address(var) + " does not lie in the module's static data");
+}
+
+void Validator::check_icon_index(const HostElement& icon) const
+{
+    const double index = icon.shown;
+    if (index < 0) return;  // -1 hides the icon
+    if (!(index == std::floor(index)) || index >= double(icon.images.size()))
+        fail(icon.path + " (icon)",
+             "the callback returned " + std::to_string(index) + ", not an image index from 0 to " +
+                 std::to_string(icon.images.size() - 1));
+}
+
+}  // namespace panelhost

@@ -1,0 +1,140 @@
+// A fault in a module's code is that gauge's fault: the host names the
+// gauge, the routine or callback and the faulting address, calls the gauge
+// no more, and goes on with the others.
+#include "test_support.h"
+#include "x87_control.h"
+
+using namespace panelhost;
+
+namespace {
+
+constexpr int icon_var = 501, standalone_var = 503;
+
+enum class Step { start, update, click };
+
+struct FaultCase {
+    const char* name;
+    int variable;
+    double value;  // set before the gauge starts
+    Step faults_in;
+    std::string routine;
+    std::string exception;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+const FaultCase fault_cases[] = {
+    {"Install", standalone_var, 4, Step::start, "install", "0xc0000005 (access violation writing 0x00000000)"},
+    {"Update", standalone_var, 1, Step::update, "update", "0xc0000005 (access violation writing 0x00000000)"},
+    {"UpdateIllegalInstruction", standalone_var, 2, Step::update, "update", "0xc000001d (illegal instruction)"},
+    {"SliderCallback",
+     standalone_var,
+     3,
+     Step::update,
+     "x value callback of element root.next_list[2]",
+     "0xc0000005 (access violation writing 0x00000000)"},
+    {"IconCallback",
+     icon_var,
+     1000,
+     Step::update,
+     "value callback of element root.next_list[1]",
+     "0xc0000094 (integer division by zero)"},
+    {"MouseCallback",
+     standalone_var,
+     5,
+     Step::click,
+     "mouse callback of mouse list record 4",
+     "0xc0000005 (access violation writing 0x00000000)"},
+};
+
+class ModuleFaults : public HostTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// Runs the gauge up to the case's step; returns the step that raised and
+// its message.
+std::pair<Step, std::string> run_until_fault(Gauge& gauge)
+{
+    Step step = Step::start;
+    try {
+        gauge.start();
+        step = Step::update;
+        gauge.update();
+        step = Step::click;
+        gauge.click(17, 18);
+    } catch (const HostError& error) {
+        return {step, error.what()};
+    }
+    return {step, ""};
+}
+
+}  // namespace
+
+TEST_P(ModuleFaults, BecomeTheGaugesErrorNamingRoutineAndAddress)
+{
+    const FaultCase& c = GetParam();
+    host.x87_precision = X87Precision::single;
+    const unsigned short control_word = x87_control_word();
+    host.set_variable(c.variable, c.value);
+    Gauge& gauge = load_fixture("FixtureFaulting");
+
+    const auto [step, message] = run_until_fault(gauge);
+    ASSERT_FALSE(message.empty()) << "no fault reported";
+    EXPECT_EQ(step, c.faults_in) << message;
+    const std::string prefix = "FixtureFaulting.gau: " + c.routine + ": the module's code faulted at 0x";
+    EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+    EXPECT_NE(message.find("(FixtureFaulting.gau + 0x"), std::string::npos) << message;
+    EXPECT_NE(message.find("exception " + c.exception), std::string::npos) << message;
+
+    // The host's own state is as it was before the module ran.
+    EXPECT_EQ(x87_control_word(), control_word);
+    EXPECT_EQ(RunningGauge::current(), nullptr);
+    EXPECT_STREQ(RunningGauge::context(), "");
+
+    // The gauge is called no more: its routines and callbacks report the
+    // same fault without running.
+    host.clear_log();
+    for (auto routine : {&Gauge::update, &Gauge::draw, &Gauge::kill}) {
+        try {
+            (gauge.*routine)();
+            ADD_FAILURE() << "a routine of the faulted gauge ran";
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+    try {
+        gauge.click(17, 18);  // raises, or finds no registered list
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    EXPECT_TRUE(host.log().empty());
+    EXPECT_TRUE(host.key_events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixture, ModuleFaults, ::testing::ValuesIn(fault_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostTest, OtherGaugesGoOnAfterOneFaults)
+{
+    Gauge& healthy = load_fixture("FixtureGauge");
+    Gauge& faulty = load_fixture("FixtureFaulting");
+    healthy.start();
+    faulty.start();
+    host.set_variable(standalone_var, 1);
+    EXPECT_THROW(faulty.update(), HostError);
+
+    host.set_variable(icon_var, 1);
+    healthy.frame();
+    EXPECT_EQ(healthy.element("root.next_list[1]")->shown, 1.0);
+    healthy.click(17, 18);
+    EXPECT_FALSE(host.key_events().empty());
+    healthy.kill();
+}
+
+TEST(PanelhostProgram, EndsWithTheFaultAndANonZeroStatus)
+{
+    const ProgramRun run = run_program("panelhost", "--set 503=1 fixtures\\FixtureFaulting.gau");
+    EXPECT_NE(run.exit_code, 0u) << run.output;
+    EXPECT_NE(run.output.find("panelhost: FixtureFaulting.gau: update: the module's code faulted at 0x"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("wrote"), std::string::npos) << run.output;
+}
