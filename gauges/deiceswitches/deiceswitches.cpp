@@ -1,0 +1,213 @@
+// The heat and anti-ice switch panel: five rocker switches side by side,
+// SRF, PROP HEAT, WSLD HEAT, ICE LIGHT and PITOT HEAT over STALL HEAT. The
+// first four are the gauge's own: a click flips the module's variable and
+// plays the click, the windshield switch also notifies the host, and none
+// of them touches the host's state. The fifth is the host's pitot heat: the
+// host performs the toggle key event for its area, its picture follows host
+// variable 13, and it clicks whenever that becomes 0 or 1, whoever changed it.
+//
+// The background draws every switch off; each switch's icon draws it on
+// over its column, or nothing.
+#include <cstdint>
+
+#include "click_sound.h"
+#include "identifiers.h"
+#include "module.h"
+#include "mouse_rects.h"
+#include "standard_routines.h"
+
+using namespace gaugekit;
+
+namespace {
+
+namespace bitmap {
+constexpr std::int32_t all_off = 4096;
+constexpr std::int32_t srf_on = 4112;
+constexpr std::int32_t prop_heat_on = 4128;
+constexpr std::int32_t wsld_heat_on = 4144;
+constexpr std::int32_t ice_light_on = 4160;
+constexpr std::int32_t pitot_heat_on = 4176;
+}  // namespace bitmap
+
+// Each switch fills a column of the strip, left to right.
+constexpr std::int32_t switch_width = 28;
+constexpr std::int32_t switch_height = 49;
+constexpr std::int32_t column_x(int column) { return column * switch_width; }
+
+// What the windshield switch tells the host on every click; the meaning is
+// the host's.
+constexpr std::uint32_t wsld_heat_notice = 44;
+
+// Module state, from module load to unload: install, kill and install again
+// find the switches as they were left.
+constinit std::int32_t srf_on = 0;
+constinit std::int32_t prop_heat_on = 0;
+constinit std::int32_t wsld_heat_on = 0;
+constinit std::int32_t ice_light_on = 0;
+// The pitot heat latches: each set by the evaluation that saw pitot heat at
+// its value (0 or 1) and cleared by the one that sees the other, so that a
+// change clicks once.
+constinit std::int32_t pitot_off_clicked = 0;
+constinit std::int32_t pitot_on_clicked = 0;
+// Made in initialize, released in kill; null plays nothing.
+constinit clicksound::SoundHandle click_sound = nullptr;
+
+void click() { clicksound::play_sound(click_sound, 0); }
+
+void flip(std::int32_t& on) { on = on == 0 ? 1 : 0; }
+
+std::int32_t __stdcall toggle_srf(MousePosition*, std::uint32_t)
+{
+    flip(srf_on);
+    click();
+    return 0;
+}
+
+std::int32_t __stdcall toggle_prop_heat(MousePosition*, std::uint32_t)
+{
+    flip(prop_heat_on);
+    click();
+    return 0;
+}
+
+std::int32_t __stdcall toggle_wsld_heat(MousePosition*, std::uint32_t)
+{
+    flip(wsld_heat_on);
+    click();
+    services().panel_notify(wsld_heat_notice);
+    return 0;
+}
+
+std::int32_t __stdcall toggle_ice_light(MousePosition*, std::uint32_t)
+{
+    flip(ice_light_on);
+    click();
+    return 0;
+}
+
+// The switch's one image (on) when its variable is 1; none otherwise, so the
+// background's off picture shows.
+double shown_for(std::int32_t on) { return on == 1 ? 0.0 : -1.0; }
+
+double __stdcall srf_icon(ModuleVar*) { return shown_for(srf_on); }
+double __stdcall prop_heat_icon(ModuleVar*) { return shown_for(prop_heat_on); }
+double __stdcall wsld_heat_icon(ModuleVar*) { return shown_for(wsld_heat_on); }
+double __stdcall ice_light_icon(ModuleVar*) { return shown_for(ice_light_on); }
+
+// Only exactly 0 and 1 click; any value but 0 shows the on image.
+double __stdcall pitot_heat_icon(ModuleVar* source)
+{
+    const double pitot_heat = source->value;
+    if (pitot_heat == 0.0 && pitot_off_clicked == 0) {
+        click();
+        pitot_off_clicked = 1;
+        pitot_on_clicked = 0;
+    }
+    if (pitot_heat == 1.0 && pitot_on_clicked == 0) {
+        click();
+        pitot_on_clicked = 1;
+        pitot_off_clicked = 0;
+    }
+    return pitot_heat == 0.0 ? -1.0 : 0.0;
+}
+
+}  // namespace
+
+// The pitot heat area names the host's key event and no callback: the host
+// performs it without calling the module.
+constinit MouseRect mouse_list[] = {
+    mouse_rect::whole_gauge(),
+    mouse_rect::child(column_x(0), 0, switch_width, switch_height, mouse_bits::click, toggle_srf),
+    mouse_rect::child(column_x(1), 0, switch_width, switch_height, mouse_bits::click, toggle_prop_heat),
+    mouse_rect::child(column_x(2), 0, switch_width, switch_height, mouse_bits::click, toggle_wsld_heat),
+    mouse_rect::child(column_x(3), 0, switch_width, switch_height, mouse_bits::click, toggle_ice_light),
+    mouse_rect::child(column_x(4), 0, switch_width, switch_height, mouse_bits::click, nullptr,
+                      key_event::pitot_heat_toggle),
+    mouse_rect::end_of_parent,
+    mouse_rect::end_of_list,
+};
+
+namespace {
+
+using Standard = StandardRoutines<gauge_header, mouse_list>;
+
+// The click is made once the host has prepared the elements, and released
+// once the mouse list is withdrawn and the elements are killed, so that no
+// callback plays it afterwards.
+void __stdcall initialize()
+{
+    Standard::initialize();
+    click_sound = clicksound::create_module_click(module_instance);
+}
+
+void __stdcall kill()
+{
+    Standard::kill();
+    clicksound::release_sound(click_sound);
+    click_sound = nullptr;
+}
+
+constexpr GaugeHeader with_click_sound(GaugeHeader header)
+{
+    header.initialize = initialize;
+    header.kill = kill;
+    return header;
+}
+
+}  // namespace
+
+constinit FailureRecord switch_failures[] = {
+    {.key = failure::key, .action = failure::display_action},
+    {.key = failure::end_of_list, .action = 0},
+};
+
+namespace {
+
+constexpr IconElement switch_icon(std::int32_t resource_id, int column, std::int32_t source, ValueCallback callback)
+{
+    return {.header = {.type = element_icon,
+                       .resource_id = resource_id,
+                       .position = {column_x(column), 0},
+                       .gauge = &gauge_header,
+                       .failures = switch_failures,
+                       .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
+            .source = {.id = source},
+            .callback = callback,
+            .icon_count = 1};
+}
+
+// The own switches answer from module state and bind no host variable.
+constexpr std::int32_t no_host_variable = 0;
+
+}  // namespace
+
+extern ElementHeader* root_element;
+
+constinit IconElement srf_switch = switch_icon(bitmap::srf_on, 0, no_host_variable, srf_icon);
+constinit IconElement prop_heat_switch = switch_icon(bitmap::prop_heat_on, 1, no_host_variable, prop_heat_icon);
+constinit IconElement wsld_heat_switch = switch_icon(bitmap::wsld_heat_on, 2, no_host_variable, wsld_heat_icon);
+constinit IconElement ice_light_switch = switch_icon(bitmap::ice_light_on, 3, no_host_variable, ice_light_icon);
+constinit IconElement pitot_heat_switch = switch_icon(bitmap::pitot_heat_on, 4, host_var::pitot_heat, pitot_heat_icon);
+
+constinit ElementHeader* switches[] = {
+    &srf_switch.header,
+    &prop_heat_switch.header,
+    &wsld_heat_switch.header,
+    &ice_light_switch.header,
+    &pitot_heat_switch.header,
+    nullptr,
+};
+
+// Marked as following a value like the switches over it.
+constinit StaticImageElement background = {
+    .header = {.type = element_static_image,
+               .resource_id = bitmap::all_off,
+               .position = {0, 0},
+               .gauge = &gauge_header,
+               .next_list = switches,
+               .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
+};
+
+constinit GaugeHeader gauge_header = with_click_sound(Standard::header("QVTR_TARNA5_THAWBRD", &root_element, 100));
+
+constinit ElementHeader* root_element = &background.header;
