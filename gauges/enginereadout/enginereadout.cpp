@@ -6,6 +6,7 @@
 // module's own and outlive kill; the texts are made from twenty host
 // variables of the gauge's own, looked up after the elements are updated,
 // so every text shows the values of the update before.
+#include "click_sound.h"
 #include "identifiers.h"
 #include "module.h"
 #include "mouse_rects.h"
@@ -35,10 +36,11 @@ constinit std::int32_t temperature_unit = celsius;  // written by the SEL area o
 // ---- The click -------------------------------------------------------------
 
 // Made at initialize from the module's own "KLICK1" resource, released at
-// kill. Without a sound device every click is silent and changes the same.
-void make_click() {}
-void play_click() {}
-void release_click() {}
+// kill. Null without a sound: every click is then silent and changes the
+// same.
+constinit clicksound::SoundHandle click_sound = nullptr;
+
+void play_click() { clicksound::play_sound(click_sound, 0); }
 
 // ---- The host variables the texts read ---------------------------------
 
@@ -403,7 +405,7 @@ void __stdcall install(std::uint32_t resource_handle)
 void __stdcall initialize()
 {
     services().initialize_elements(root_of(gauge_header));
-    make_click();
+    click_sound = clicksound::create_module_click(module_instance);
 }
 
 // The texts are made inside update_elements, from the values looked up by
@@ -417,7 +419,8 @@ void __stdcall update()
 void __stdcall kill()
 {
     forward_kill(gauge_header, mouse_list);
-    release_click();
+    clicksound::release_sound(click_sound);
+    click_sound = nullptr;
 }
 
 constexpr GaugeHeader with_own_routines(GaugeHeader header)
