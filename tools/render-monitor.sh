@@ -14,7 +14,7 @@ gauge=$build/bin/EngineReadout.gau
 [ -f "$gauge" ] || { echo "render-monitor: $gauge is not built" >&2; exit 1; }
 
 # A point inside each label's click area, and inside SEL.
-declare -A label=([inst]=134,20 [elec]=148,28 [pwr]=137,74 [temp]=120,66 [fuel]=119,28)
+declare -A label=([inst]=134,21 [elec]=149,29 [pwr]=137,75 [temp]=121,67 [fuel]=120,29)
 sel=253,48
 
 render() {
