@@ -111,8 +111,6 @@ double __stdcall pitot_heat_icon(ModuleVar* source)
     return pitot_heat == 0.0 ? -1.0 : 0.0;
 }
 
-}  // namespace
-
 // The pitot heat area names the host's key event and no callback: the host
 // performs it without calling the module.
 constinit MouseRect mouse_list[] = {
@@ -126,8 +124,6 @@ constinit MouseRect mouse_list[] = {
     mouse_rect::end_of_parent,
     mouse_rect::end_of_list,
 };
-
-namespace {
 
 using Standard = StandardRoutines<gauge_header, mouse_list>;
 
@@ -154,14 +150,10 @@ constexpr GaugeHeader with_click_sound(GaugeHeader header)
     return header;
 }
 
-}  // namespace
-
 constinit FailureRecord switch_failures[] = {
     {.key = failure::key, .action = failure::display_action},
     {.key = failure::end_of_list, .action = 0},
 };
-
-namespace {
 
 constexpr IconElement switch_icon(std::int32_t resource_id, int column, std::int32_t source, ValueCallback callback)
 {
@@ -178,10 +170,6 @@ constexpr IconElement switch_icon(std::int32_t resource_id, int column, std::int
 
 // The own switches answer from module state and bind no host variable.
 constexpr std::int32_t no_host_variable = 0;
-
-}  // namespace
-
-extern ElementHeader* root_element;
 
 constinit IconElement srf_switch = switch_icon(bitmap::srf_on, 0, no_host_variable, srf_icon);
 constinit IconElement prop_heat_switch = switch_icon(bitmap::prop_heat_on, 1, no_host_variable, prop_heat_icon);
@@ -208,6 +196,8 @@ constinit StaticImageElement background = {
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
 };
 
-constinit GaugeHeader gauge_header = with_click_sound(Standard::header("QVTR_TARNA5_THAWBRD", &root_element, 100));
-
 constinit ElementHeader* root_element = &background.header;
+
+}  // namespace
+
+constinit GaugeHeader gauge_header = with_click_sound(Standard::header("QVTR_TARNA5_THAWBRD", &root_element, 100));
