@@ -102,14 +102,15 @@ double __stdcall pitot_heat_icon(ModuleVar* source)
     return pitot_heat == 0.0 ? -1.0 : 0.0;
 }
 
-// The pitot heat area names the host's key event and no callback: the host
-// performs it without calling the module.
+// A switch's click area is its column.
 constexpr MouseRect switch_area(Column column, MouseCallback callback, std::uint32_t event_id = 0)
 {
     const layout::Box& box = deiceswitches::switch_columns[column];
     return mouse_rect::child(box.x, box.y, box.width, box.height, mouse_bits::click, callback, event_id);
 }
 
+// The pitot heat area names the host's key event and no callback: the host
+// performs it without calling the module.
 constinit MouseRect mouse_list[] = {
     mouse_rect::whole_gauge(),
     switch_area(srf_column, toggle_srf),
