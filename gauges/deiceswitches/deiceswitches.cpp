@@ -12,6 +12,7 @@
 
 #include "click_sound.h"
 #include "identifiers.h"
+#include "layout.h"
 #include "module.h"
 #include "mouse_rects.h"
 #include "standard_routines.h"
@@ -20,19 +21,9 @@ using namespace gaugekit;
 
 namespace {
 
-namespace bitmap {
-constexpr std::int32_t all_off = 4096;
-constexpr std::int32_t srf_on = 4112;
-constexpr std::int32_t prop_heat_on = 4128;
-constexpr std::int32_t wsld_heat_on = 4144;
-constexpr std::int32_t ice_light_on = 4160;
-constexpr std::int32_t pitot_heat_on = 4176;
-}  // namespace bitmap
-
-// Each switch fills a column of the strip, left to right.
-constexpr std::int32_t switch_width = 28;
-constexpr std::int32_t switch_height = 49;
-constexpr std::int32_t column_x(int column) { return column * switch_width; }
+// The columns of the strip, left to right, as the layout lists them.
+enum Column : int { srf_column, prop_heat_column, wsld_heat_column, ice_light_column, pitot_heat_column };
+static_assert(pitot_heat_column + 1 == deiceswitches::switch_count);
 
 // What the windshield switch tells the host on every click; the meaning is
 // the host's.
@@ -111,23 +102,25 @@ double __stdcall pitot_heat_icon(ModuleVar* source)
     return pitot_heat == 0.0 ? -1.0 : 0.0;
 }
 
-}  // namespace
+// A switch's click area is its column.
+constexpr MouseRect switch_area(Column column, MouseCallback callback, std::uint32_t event_id = 0)
+{
+    const layout::Box& box = deiceswitches::switch_columns[column];
+    return mouse_rect::child(box.x, box.y, box.width, box.height, mouse_bits::click, callback, event_id);
+}
 
 // The pitot heat area names the host's key event and no callback: the host
 // performs it without calling the module.
 constinit MouseRect mouse_list[] = {
     mouse_rect::whole_gauge(),
-    mouse_rect::child(column_x(0), 0, switch_width, switch_height, mouse_bits::click, toggle_srf),
-    mouse_rect::child(column_x(1), 0, switch_width, switch_height, mouse_bits::click, toggle_prop_heat),
-    mouse_rect::child(column_x(2), 0, switch_width, switch_height, mouse_bits::click, toggle_wsld_heat),
-    mouse_rect::child(column_x(3), 0, switch_width, switch_height, mouse_bits::click, toggle_ice_light),
-    mouse_rect::child(column_x(4), 0, switch_width, switch_height, mouse_bits::click, nullptr,
-                      key_event::pitot_heat_toggle),
+    switch_area(srf_column, toggle_srf),
+    switch_area(prop_heat_column, toggle_prop_heat),
+    switch_area(wsld_heat_column, toggle_wsld_heat),
+    switch_area(ice_light_column, toggle_ice_light),
+    switch_area(pitot_heat_column, nullptr, key_event::pitot_heat_toggle),
     mouse_rect::end_of_parent,
     mouse_rect::end_of_list,
 };
-
-namespace {
 
 using Standard = StandardRoutines<gauge_header, mouse_list>;
 
@@ -154,20 +147,18 @@ constexpr GaugeHeader with_click_sound(GaugeHeader header)
     return header;
 }
 
-}  // namespace
-
 constinit FailureRecord switch_failures[] = {
     {.key = failure::key, .action = failure::display_action},
     {.key = failure::end_of_list, .action = 0},
 };
 
-namespace {
-
-constexpr IconElement switch_icon(std::int32_t resource_id, int column, std::int32_t source, ValueCallback callback)
+// A switch's on picture over its column.
+constexpr IconElement switch_icon(Column column, std::int32_t source, ValueCallback callback)
 {
+    const layout::Box& box = deiceswitches::switch_columns[column];
     return {.header = {.type = element_icon,
-                       .resource_id = resource_id,
-                       .position = {column_x(column), 0},
+                       .resource_id = deiceswitches::switch_on[column].id,
+                       .position = {box.x, box.y},
                        .gauge = &gauge_header,
                        .failures = switch_failures,
                        .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
@@ -179,15 +170,11 @@ constexpr IconElement switch_icon(std::int32_t resource_id, int column, std::int
 // The own switches answer from module state and bind no host variable.
 constexpr std::int32_t no_host_variable = 0;
 
-}  // namespace
-
-extern ElementHeader* root_element;
-
-constinit IconElement srf_switch = switch_icon(bitmap::srf_on, 0, no_host_variable, srf_icon);
-constinit IconElement prop_heat_switch = switch_icon(bitmap::prop_heat_on, 1, no_host_variable, prop_heat_icon);
-constinit IconElement wsld_heat_switch = switch_icon(bitmap::wsld_heat_on, 2, no_host_variable, wsld_heat_icon);
-constinit IconElement ice_light_switch = switch_icon(bitmap::ice_light_on, 3, no_host_variable, ice_light_icon);
-constinit IconElement pitot_heat_switch = switch_icon(bitmap::pitot_heat_on, 4, host_var::pitot_heat, pitot_heat_icon);
+constinit IconElement srf_switch = switch_icon(srf_column, no_host_variable, srf_icon);
+constinit IconElement prop_heat_switch = switch_icon(prop_heat_column, no_host_variable, prop_heat_icon);
+constinit IconElement wsld_heat_switch = switch_icon(wsld_heat_column, no_host_variable, wsld_heat_icon);
+constinit IconElement ice_light_switch = switch_icon(ice_light_column, no_host_variable, ice_light_icon);
+constinit IconElement pitot_heat_switch = switch_icon(pitot_heat_column, host_var::pitot_heat, pitot_heat_icon);
 
 constinit ElementHeader* switches[] = {
     &srf_switch.header,
@@ -201,13 +188,15 @@ constinit ElementHeader* switches[] = {
 // Marked as following a value like the switches over it.
 constinit StaticImageElement background = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::all_off,
+               .resource_id = deiceswitches::strip_off.id,
                .position = {0, 0},
                .gauge = &gauge_header,
                .next_list = switches,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
 };
 
-constinit GaugeHeader gauge_header = with_click_sound(Standard::header("QVTR_TARNA5_THAWBRD", &root_element, 100));
-
 constinit ElementHeader* root_element = &background.header;
+
+}  // namespace
+
+constinit GaugeHeader gauge_header = with_click_sound(Standard::header("QVTR_TARNA5_THAWBRD", &root_element, 100));
