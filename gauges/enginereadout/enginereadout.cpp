@@ -8,6 +8,7 @@
 // so every text shows the values of the update before.
 #include "click_sound.h"
 #include "identifiers.h"
+#include "layout.h"
 #include "module.h"
 #include "mouse_rects.h"
 #include "standard_routines.h"
@@ -18,12 +19,11 @@ using namespace gaugekit;
 
 namespace {
 
-namespace bitmap {
-constexpr std::int32_t face = 4096;
-constexpr std::int32_t knob = 4112;  // pointing at INST; page p shows knob + 3 (p - 1)
-}  // namespace bitmap
+using enginereadout::page_count;
 
-constexpr std::int32_t page_count = 5;
+// The host shows image i of the knob icon as its first bitmap + 3 i.
+static_assert(enginereadout::selector_knob[page_count - 1].id ==
+              enginereadout::selector_knob[0].id + 3 * (page_count - 1));
 
 // ---- Module state ------------------------------------------------------
 
@@ -304,15 +304,21 @@ std::int32_t __stdcall toggle_temperature_unit(MousePosition*, std::uint32_t)
     return 1;
 }
 
-// EXCD and the two arrow buttons have no area.
+constexpr MouseRect click_area(const layout::Box& box, MouseCallback callback)
+{
+    return mouse_rect::child(box.x, box.y, box.width, box.height, mouse_bits::click, callback);
+}
+
+// The page labels in page order, then SEL. EXCD and the two arrow buttons
+// have no area.
 constinit MouseRect mouse_list[] = {
     mouse_rect::whole_gauge(),
-    mouse_rect::child(126, 18, 17, 6, mouse_bits::click, select_page<1>),            // INST
-    mouse_rect::child(139, 26, 20, 6, mouse_bits::click, select_page<2>),            // ELEC
-    mouse_rect::child(125, 72, 25, 6, mouse_bits::click, select_page<3>),            // PWR %
-    mouse_rect::child(111, 64, 20, 6, mouse_bits::click, select_page<4>),            // TEMP
-    mouse_rect::child(111, 26, 18, 6, mouse_bits::click, select_page<5>),            // FUEL
-    mouse_rect::child(248, 36, 11, 25, mouse_bits::click, toggle_temperature_unit),  // SEL
+    click_area(enginereadout::page_areas[0], select_page<1>),
+    click_area(enginereadout::page_areas[1], select_page<2>),
+    click_area(enginereadout::page_areas[2], select_page<3>),
+    click_area(enginereadout::page_areas[3], select_page<4>),
+    click_area(enginereadout::page_areas[4], select_page<5>),
+    click_area(enginereadout::unit_toggle_area, toggle_temperature_unit),
     mouse_rect::end_of_parent,
     mouse_rect::end_of_list,
 };
@@ -325,19 +331,19 @@ constinit FailureRecord display_failures[] = {
     {.key = failure::end_of_list, .action = 0},
 };
 
-// Red text on black, centred on one line in a box of 80 x 18 whose top-left
-// corner is position.
-constexpr StringElement text_field(PixelPoint position, TextCallback callback)
+// Red text on black, centred on one line in the field's box.
+constexpr StringElement text_field(Field field, TextCallback callback)
 {
+    const layout::Point& position = enginereadout::text_field_positions[field];
     return {.header = {.type = element_string,
                        .resource_id = -1,
-                       .position = position,
+                       .position = {position.x, position.y},
                        .gauge = &gauge_header,
                        .failures = display_failures,
                        .draw_flags = draw_bits::follows_value | draw_bits::text},
             .sources = {{.id = host_var::text_field_source}, {.id = 0}, {.id = 0}},
             .callback = callback,
-            .box_size = {80, 18},
+            .box_size = {enginereadout::text_field_size.width, enginereadout::text_field_size.height},
             .text_color = 0x000000FF,
             .back_color = 0x00000000,
             .highlight_color = 0x005C5C5C,
@@ -349,18 +355,18 @@ constexpr StringElement text_field(PixelPoint position, TextCallback callback)
 }
 
 constinit StringElement text_fields[field_count] = {
-    text_field({28, 19}, field_text<l1>),
-    text_field({28, 41}, field_text<l2>),
-    text_field({28, 63}, field_text<l3>),
-    text_field({163, 19}, field_text<r1>),
-    text_field({163, 41}, field_text<r2>),
-    text_field({163, 63}, field_text<r3>),
+    text_field(l1, field_text<l1>),
+    text_field(l2, field_text<l2>),
+    text_field(l3, field_text<l3>),
+    text_field(r1, field_text<r1>),
+    text_field(r2, field_text<r2>),
+    text_field(r3, field_text<r3>),
 };
 
 constinit IconElement selector_knob = {
     .header = {.type = element_icon,
-               .resource_id = bitmap::knob,
-               .position = {121, 34},
+               .resource_id = enginereadout::selector_knob[0].id,
+               .position = {enginereadout::selector_position.x, enginereadout::selector_position.y},
                .gauge = &gauge_header,
                .failures = display_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value | draw_bits::selector},
@@ -382,7 +388,7 @@ constinit ElementHeader* over_face[] = {
 
 constinit StaticImageElement face = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::face,
+               .resource_id = enginereadout::face.id,
                .position = {0, 0},
                .gauge = &gauge_header,
                .next_list = over_face,
