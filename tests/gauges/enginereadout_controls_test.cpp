@@ -98,17 +98,32 @@ TEST_F(EngineReadoutControls, WhatHasNoAreaDoesNothing)
     EXPECT_EQ(unit_shown(), celsius);
 }
 
-// The click is the module's own resource, made at initialize and released
-// at kill; page and unit are the module's and survive a new install.
+// The click is the module's own resource, made after the elements are
+// initialized and released after they are killed; page and unit are the
+// module's and survive a new install.
 TEST_F(EngineReadoutControls, PageAndUnitOutliveKillAndANewInstall)
 {
+    EXPECT_EQ(sound->description.buffer_bytes, 11520u);  // this module's click, not another's
+    EXPECT_TRUE(gauge->image().holds(sound->description.format, 16));
     select(fuel);
     toggle_unit();
+
+    std::vector<std::pair<std::string, std::size_t>> sound_calls;  // with the host's log length at the time
+    sound->on_call = [&](const std::string& call) { sound_calls.emplace_back(call, host.log().size()); };
+    host.clear_log();
     gauge->kill();
+    EXPECT_EQ(host.log().back().service, "kill_elements");
+    EXPECT_EQ(sound_calls,
+              (std::vector<std::pair<std::string, std::size_t>>{{"release buffer", 2}, {"release device", 2}}));
     EXPECT_EQ(sound->buffers_alive(), 0);
     gauge->install();
+    host.clear_log();
+    sound_calls.clear();
     gauge->initialize();
+    ASSERT_FALSE(sound_calls.empty());
+    EXPECT_EQ(sound_calls.front(), (std::pair<std::string, std::size_t>{"create device", 1}));
     EXPECT_EQ(sound->buffers_alive(), 1);
+    sound->on_call = nullptr;
     gauge->update();
     EXPECT_EQ(knob_index(), 4.0);
     EXPECT_EQ(text(l1), "FUEL     ");
