@@ -133,10 +133,8 @@ void Gauge::update_elements()
                 const double value = element->shown;
                 element->shown =
                     call_back("text callback of element " + element->path, [&] { return callback(value); });
-                std::string problem;
-                element->text = take_text(element->text_buffer, problem);
-                if (!problem.empty())
-                    throw HostError(describe(element_name(element->path, record) + ", field text", problem));
+                validator_.check_text_buffer(*element);
+                element->text = text_of(element->text_buffer);
             }
             break;
         }

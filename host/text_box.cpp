@@ -81,22 +81,20 @@ void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
     record.text = buffer.bytes;
 }
 
-std::string take_text(const TextBuffer& buffer, std::string& problem)
+std::string text_buffer_problem(const TextBuffer& buffer)
 {
-    problem.clear();
     const std::string size = std::to_string(text_buffer_size) + "-byte text buffer";
-    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i) {
-        if (buffer.guard[i] != guard_byte(i)) {
-            problem = "the text callback wrote past its " + size + " (byte " + std::to_string(text_buffer_size + i) +
-                      " changed)";
-            break;
-        }
-    }
-    const void* end = std::memchr(buffer.bytes, '\0', sizeof buffer.bytes);
-    if (!end && problem.empty()) problem = "the text callback left no NUL in its " + size;
-    const std::size_t length =
-        end ? std::size_t(static_cast<const char*>(end) - buffer.bytes) : sizeof buffer.bytes - 1;
-    return std::string(buffer.bytes, length);
+    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i)
+        if (buffer.guard[i] != guard_byte(i))
+            return "the text callback wrote past its " + size + " (byte " + std::to_string(text_buffer_size + i) +
+                   " changed)";
+    if (!std::memchr(buffer.bytes, '\0', sizeof buffer.bytes)) return "the text callback left no NUL in its " + size;
+    return "";
+}
+
+std::string text_of(const TextBuffer& buffer)
+{
+    return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
 }
 
 void draw_text_box(Image& frame, const StringElement& record, const std::string& text)

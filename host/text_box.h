@@ -24,11 +24,13 @@ struct TextBuffer {
 // text every time), and sets the guard.
 void prepare_text_buffer(gaugekit::StringElement& record, TextBuffer& buffer);
 
-// After the callback: the NUL-terminated text it wrote, never more than the
-// buffer holds. A callback that wrote past the buffer or left no NUL in it
-// gets a non-empty problem; the text is then what the buffer holds before
-// its last byte.
-std::string take_text(const TextBuffer& buffer, std::string& problem);
+// After the callback: what it did wrong with the buffer (wrote past it, or
+// left no NUL in it), or nothing.
+std::string text_buffer_problem(const TextBuffer& buffer);
+
+// The NUL-terminated text the callback wrote; never more than the buffer
+// holds before its last byte.
+std::string text_of(const TextBuffer& buffer);
 
 // Draws text as the record asks, with the platform's text drawing: its font
 // (face name, weight, character set) at the largest height at which the
