@@ -1,13 +1,17 @@
 // panelhost: loads gauge modules as the simulator does, runs them for a few
 // frames and writes what each draws to a PNG.
 //
-//   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]
+//   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--click X,Y]... [--frames N]
+//             [--zoom N] [GAUGE.gau...]
 //
 // Without gauges it runs every .gau beside the program. With more than one
 // gauge it also writes panel.png, all of them side by side. The host variables
 // start from the cruise preset (both engines running) unless another preset
-// is named; --set then changes single variables. Numbers are written in
-// base 10: ID a whole number, VALUE a decimal one, N a whole number from 1.
+// is named; --set then changes single variables. --click clicks each gauge at
+// that point of its own, in the order given, once it has started; --zoom
+// writes every picture N times as large, for a closer look. Numbers are
+// written in base 10: ID, X and Y whole numbers, VALUE a decimal one, N a
+// whole number from 1.
 //
 // Names may hold any character the file system does: the command line is
 // read in UTF-16 and names are kept in UTF-8. A second module with the same
@@ -74,8 +78,8 @@ std::vector<std::string> arguments()
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr,
-                 "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] "
-                 "[GAUGE.gau...]\n",
+                 "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... "
+                 "[--click X,Y]... [--frames N] [--zoom N] [GAUGE.gau...]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -106,6 +110,15 @@ panelhost::Image compose_panel(const std::vector<std::pair<std::string, panelhos
     for (std::size_t i = 0; i < pictures.size(); ++i)
         panelhost::blit(panel, pictures[i].second, places[i].x, places[i].y);
     return panel;
+}
+
+// Each pixel as a block of zoom x zoom.
+panelhost::Image zoomed(const panelhost::Image& image, int zoom)
+{
+    panelhost::Image large(image.width * zoom, image.height * zoom);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) large.at(x, y) = image.at(x / zoom, y / zoom);
+    return large;
 }
 
 std::string stem(const std::string& path)
@@ -211,6 +224,8 @@ int main()
     last_chance::install("panelhost");
     std::string out = ".";
     int frames = 2;
+    int zoom = 1;
+    std::vector<std::pair<int, int>> clicks;
     std::vector<panelhost::VariableSetting> preset;
     panelhost::preset_variables("cruise", preset);
     std::vector<panelhost::VariableSetting> settings;
@@ -234,6 +249,20 @@ int main()
             if (!parse_whole(text, 1, INT32_MAX, count))
                 usage("--frames needs a whole number from 1 to 2147483647, not '" + text + "'");
             frames = int(count);
+        } else if (arg == "--zoom") {
+            const std::string text = next();
+            long long factor = 0;
+            if (!parse_whole(text, 1, 16, factor))
+                usage("--zoom needs a whole number from 1 to 16, not '" + text + "'");
+            zoom = int(factor);
+        } else if (arg == "--click") {
+            const std::string point = next();
+            const auto comma = point.find(',');
+            long long x = 0, y = 0;
+            if (comma == std::string::npos || !parse_whole(point.substr(0, comma), INT32_MIN, INT32_MAX, x) ||
+                !parse_whole(point.substr(comma + 1), INT32_MIN, INT32_MAX, y))
+                usage("--click needs X,Y, two whole numbers from -2147483648 to 2147483647, not '" + point + "'");
+            clicks.emplace_back(int(x), int(y));
         } else if (arg == "--set") {
             const std::string setting = next();
             const auto equals = setting.find('=');
@@ -271,10 +300,11 @@ int main()
         for (std::size_t i = 0; i < paths.size(); ++i) {
             panelhost::Gauge& gauge = host.load(paths[i]);
             gauge.start();
+            for (const auto& [x, y] : clicks) gauge.click(x, y);
             for (int frame = 0; frame < frames; ++frame) gauge.frame();
             pictures.push_back({folder + names[i] + ".png",
                                 names[i] == stem(paths[i]) ? "" : "the picture of " + paths[i],
-                                gauge.frame_image()});
+                                zoomed(gauge.frame_image(), zoom)});
             gauge.kill();
         }
         if (pictures.size() > 1) {
