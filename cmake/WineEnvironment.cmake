@@ -12,6 +12,10 @@ set(WINE_ALSA_CONFIG ${CMAKE_BINARY_DIR}/wine-alsa.conf)
 set(WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-alsa.conf.in ${WINE_ALSA_CONFIG} @ONLY)
+# A second configuration, for a test that checks what reaches the device.
+set(WINE_SOUND_CAPTURE ${CMAKE_BINARY_DIR}/sound-capture.raw)
+set(WINE_ALSA_CAPTURE_CONFIG ${CMAKE_BINARY_DIR}/wine-alsa-capture.conf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-alsa-capture.conf.in ${WINE_ALSA_CAPTURE_CONFIG} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${WINE_RUN}
     @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

@@ -27,6 +27,13 @@ struct Size {
     std::int32_t height;
 };
 
+// A bitmap resource: its id in the module's resources and the size the
+// records and the artwork rely on.
+struct Bitmap {
+    std::int32_t id;
+    Size size;
+};
+
 // A needle's calibration point: where on the dial a value is shown.
 struct CalibrationPoint {
     std::int32_t x;
