@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "last_chance.h"
 #include "panel_host.h"
 #include "presets.h"
 
@@ -88,6 +89,7 @@ std::string stem(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    last_chance::install("panelhost");
     std::string out = ".";
     int frames = 2;
     std::vector<panelhost::VariableSetting> preset;
