@@ -50,10 +50,12 @@ bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& o
         why = "palette of " + std::to_string(colours) + " colours";
         return false;
     }
-    const std::size_t palette_offset = header_size;
-    const std::size_t pixel_offset = palette_offset + std::size_t(colours) * 4;
-    const std::size_t stride = ((std::size_t(width) * bits + 31) / 32) * 4;
-    if (pixel_offset + stride * height > size) {
+    // In 64 bits: a header size or a palette beyond the data must not wrap
+    // round to an offset that seems to fit.
+    const std::uint64_t palette_offset = header_size;
+    const std::uint64_t pixel_offset = palette_offset + std::uint64_t(colours) * 4;
+    const std::uint64_t stride = ((std::uint64_t(width) * bits + 31) / 32) * 4;
+    if (pixel_offset + stride * std::uint64_t(height) > size) {
         why = "pixel data shorter than the header says";
         return false;
     }

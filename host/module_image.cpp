@@ -24,6 +24,11 @@ ModuleImage module_image_of(void* module_handle)
 {
     const IMAGE_NT_HEADERS32* nt = nt_headers(module_handle);
     ModuleImage image{reinterpret_cast<std::uintptr_t>(module_handle), nt->OptionalHeader.SizeOfImage, {}};
+    const IMAGE_DATA_DIRECTORY& resources = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+    if (resources.VirtualAddress != 0) {
+        image.resources = image.base + resources.VirtualAddress;
+        image.resources_size = resources.Size;
+    }
     const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
     for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
         const std::size_t size = section->Misc.VirtualSize ? section->Misc.VirtualSize : section->SizeOfRawData;

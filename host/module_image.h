@@ -21,6 +21,9 @@ struct ModuleImage {
     std::uintptr_t base = 0;
     std::size_t size = 0;  // SizeOfImage: every address of the module lies below base + size
     std::vector<ImageSection> sections;
+    // The resource data, which the host reads its bitmaps from.
+    std::uintptr_t resources = 0;
+    std::size_t resources_size = 0;
 
     bool holds(const void* address, std::size_t bytes) const
     {

@@ -152,6 +152,9 @@ GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_
          false,
          frame_record},
     };
+    if (image_.resources_size != 0)
+        frame_regions_.push_back(
+            {image_.resources, image_.resources_size, "resources", "the module's resources", false, frame_record});
     for (const Region& region : frame_regions_) check_overlaps(region, {&frame_regions_});
     return header;
 }

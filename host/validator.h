@@ -21,7 +21,8 @@
 //   section; callbacks outside an executable section; icons of fewer than 1
 //   or more than 64 images; bitmap ids that are not resource numbers; a
 //   root that is not a static image; element records and tables that
-//   overlap one another or any other record; and, while the bitmaps are
+//   overlap one another, the module's resources or any other record; and,
+//   while the bitmaps are
 //   loaded, a resource_id that names no bitmap the host can decode
 //   (element_tree.cpp, which loads them);
 // - at install_mouse_list: an image size the host did not install; a null

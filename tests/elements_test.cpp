@@ -278,3 +278,21 @@ TEST_F(HostTest, StandaloneVariablesAreBoundAtInstallAndRefreshedByLookup)
     EXPECT_EQ(gauge.element("root.next_list[2]")->shown_x, 7.0);
     EXPECT_EQ(host.calls_to("lookup_var").size(), 2u);
 }
+
+TEST(BitmapDecoding, HeadersThatReachPastTheirDataAreRefused)
+{
+    // An 8-bit 1 x 1 bitmap whose header size, with the palette added,
+    // wraps round to the start of the data.
+    std::uint8_t data[48] = {};
+    auto put = [&](int offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) data[offset + i] = std::uint8_t(value >> (8 * i));
+    };
+    put(0, 0xFFFFFC00u);
+    put(4, 1);
+    put(8, 1);
+    data[12] = 1, data[14] = 8;
+    Image image;
+    std::string why;
+    EXPECT_FALSE(decode_bitmap_resource(data, sizeof data, image, why));
+    EXPECT_EQ(why, "pixel data shorter than the header says");
+}

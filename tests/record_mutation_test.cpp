@@ -338,6 +338,12 @@ const Mutation mutations[] = {
          r.unguarded->table = as<NonlinearityPoint*>(r.mouse_list);
      },
      {"element root.next_list[0] (needle), field table: the calibration table", "overlaps the mouse list"}},
+    {"TableInTheResources",
+     [](Records& r) {
+         r.needle->table = as<NonlinearityPoint*>(r.image.resources);
+         r.unguarded->table = r.needle->table;
+     },
+     {"element root.next_list[0] (needle), field table: the calibration table", "overlaps the module's resources"}},
     {"TableOverItsOwnNeedle",
      [](Records& r) { r.needle->table = as<NonlinearityPoint*>(&r.needle->reserved[0]); },
      {"element root.next_list[0] (needle): the record of element root.next_list[0] (needle)",
@@ -533,7 +539,8 @@ TEST(RecordMutations, FuzzedPointerFieldsNeverCrashTheHost)
         auto* slot = static_cast<std::uint32_t*>(field.where(r));
         const std::uint32_t base = std::uint32_t(r.image.base), size = std::uint32_t(r.image.size);
         std::uint32_t value = 0;
-        switch (next() % 6) {
+        const std::uint32_t kind = next() % 6;
+        switch (kind) {
         case 0: value = 0; break;
         case 1: value = next() % 512; break;                     // small numbers and counts
         case 2: value = next(); break;                           // anywhere
@@ -541,6 +548,9 @@ TEST(RecordMutations, FuzzedPointerFieldsNeverCrashTheHost)
         case 4: value = *slot + (next() % 129) - 64; break;      // near what was there
         case 5: value = base + size - 4 * (next() % 16); break;  // at the module's end
         }
+        // Where the module lies varies from run to run: an address drawn
+        // from anywhere is kept out of it, so that every run is the same.
+        if (kind == 2 && r.image.holds(as<void*>(std::uintptr_t(value)), 1)) value ^= 0x80000000u;
         if (field.code && r.image.executable(as<void*>(std::uintptr_t(value)))) value = 0;
         *slot = value;
         const std::string message = run_fixture();
