@@ -30,6 +30,7 @@ const FaultCase fault_cases[] = {
     {"Install", standalone_var, 4, Step::start, "install", "0xc0000005 (access violation writing 0x00000000)"},
     {"Update", standalone_var, 1, Step::update, "update", "0xc0000005 (access violation writing 0x00000000)"},
     {"UpdateIllegalInstruction", standalone_var, 2, Step::update, "update", "0xc000001d (illegal instruction)"},
+    {"UpdateStackOverflow", standalone_var, 6, Step::update, "update", "0xc00000fd (stack overflow)"},
     {"SliderCallback",
      standalone_var,
      3,
