@@ -2,7 +2,8 @@
 # the build: a 32-bit prefix inside the build tree, created once before any
 # test runs (a prefix made lazily by tests in parallel fails at random), an
 # ALSA configuration whose default device is a null sink so that DirectSound
-# opens without a sound card, and the wrapper that CTest runs programs with.
+# opens without a sound card, a fixed-pitch face for "Courier New" texts,
+# and the wrapper that CTest runs programs with.
 
 find_program(WINE_PROGRAM wine REQUIRED)
 find_program(WINESERVER_PROGRAM wineserver PATHS /usr/lib/wine REQUIRED)
@@ -22,6 +23,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${WINE_RUN}
 add_custom_command(
     OUTPUT ${WINE_PREFIX}/.created
     COMMAND ${WINE_RUN} --create-prefix
+    DEPENDS ${WINE_RUN}
     COMMENT "Creating the Wine prefix"
     VERBATIM)
 add_custom_target(wine_prefix ALL DEPENDS ${WINE_PREFIX}/.created)

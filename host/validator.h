@@ -22,9 +22,8 @@
 //   or more than 64 images; bitmap ids that are not resource numbers; a
 //   root that is not a static image; element records and tables that
 //   overlap one another, the module's resources or any other record; and,
-//   while the bitmaps are
-//   loaded, a resource_id that names no bitmap the host can decode
-//   (element_tree.cpp, which loads them);
+//   while the bitmaps are loaded, a resource_id that names no bitmap the
+//   host can decode (element_tree.cpp, which loads them);
 // - at install_mouse_list: an image size the host did not install; a null
 //   list; a list without its end, a child outside every parent, an end that
 //   closes nothing or a list that ends with parents open, a rectangle of
@@ -32,6 +31,8 @@
 //   section; a list that overlaps a record the host writes;
 // - at initialize_var and lookup_var: a ModuleVar outside a writable
 //   section, or one that overlaps another record;
+// - after a text callback: a text buffer written past its end or left
+//   without a NUL;
 // - while drawing: an icon callback's answer that is not an image index.
 // Calls made out of order (a service given another gauge's root, a mouse
 // list registered before it was installed, a variable looked up before it
@@ -78,6 +79,7 @@ public:
 
     void check_module_var(const char* service, const gaugekit::ModuleVar* var);
 
+    void check_text_buffer(const HostElement& text_field) const;
     void check_icon_index(const HostElement& icon) const;
 
 private:
