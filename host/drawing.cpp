@@ -63,7 +63,7 @@ double needle_angle(const NeedleElement& needle, double value)
 // nowhere.
 int placed(std::int64_t wanted, std::int64_t rest, int size, int frame)
 {
-    const std::int64_t last_inside = std::max(0, frame - size);
+    const std::int64_t last_inside = std::max<std::int64_t>(0, std::int64_t(frame) - size);
     std::int64_t at = std::clamp(wanted, std::min<std::int64_t>(rest, 0), std::max(rest, last_inside));
     if (at + size <= 0 || at >= frame) at = std::clamp<std::int64_t>(at, 0, last_inside);
     return int(at);
@@ -126,9 +126,17 @@ void Gauge::draw_elements()
             validator_.check_icon_index(*element);
             if (element->shown >= 0) draw(element->images[std::size_t(element->shown)]);
             break;
-        case element_string:
-            draw_text_box(frame_, *reinterpret_cast<const StringElement*>(record), element->text);
+        case element_string: {
+            // The box stands at the element's position itself.
+            const auto& string = *reinterpret_cast<const StringElement*>(record);
+            const std::int64_t left = record->position.x, top = record->position.y;
+            draw_text_box(frame_,
+                          string,
+                          element->text,
+                          placed(left, left, string.box_size.width, frame_.width),
+                          placed(top, top, string.box_size.height, frame_.height));
             break;
+        }
         default: break;
         }
     }
