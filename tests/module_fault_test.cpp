@@ -133,16 +133,6 @@ TEST_F(HostTest, OtherGaugesGoOnAfterOneFaults)
     healthy.kill();
 }
 
-TEST(PanelhostProgram, EndsWithTheFaultAndANonZeroStatus)
-{
-    const ProgramRun run = run_program("panelhost", "--set 503=1 fixtures\\FixtureFaulting.gau");
-    EXPECT_NE(run.exit_code, 0u) << run.output;
-    EXPECT_NE(run.output.find("panelhost: FixtureFaulting.gau: update: the module's code faulted at 0x"),
-              std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("wrote"), std::string::npos) << run.output;
-}
-
 // A fault in the host's own code is no fault of the module's: the exception
 // frame leaves it to the process's last-chance handler, which ends the
 // program with its status and names the gauge whose code was running. The

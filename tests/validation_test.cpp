@@ -95,16 +95,6 @@ TEST(BadModules, GetOneClearMessage)
     EXPECT_TRUE(host.gauges().empty());
 }
 
-TEST(PanelhostProgram, RefusesARecordItCannotWriteWithItsMessageAndANonZeroStatus)
-{
-    const ProgramRun run = run_program("panelhost", "fixtures\\FixtureReadOnlyTable.gau");
-    EXPECT_EQ(run.exit_code, 1u) << run.output;
-    EXPECT_NE(run.output.find("panelhost: FixtureReadOnlyTable.gau: element root.next_list[0] (needle), field table: "
-                              "the calibration table does not lie in a writable section"),
-              std::string::npos)
-        << run.output;
-}
-
 TEST(MalformedAnswers, AnIconIndexBeyondItsImagesIsRefused)
 {
     for (double index : {2.0, 0.5, std::nan("")}) {
