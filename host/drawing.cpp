@@ -12,6 +12,8 @@ namespace {
 
 using namespace gaugekit;
 
+constexpr std::int64_t max_frame_size = 4096;
+
 // Converts a value of the module's to a pixel shift, whatever the value: a
 // shift that is not a number stays 0, and no shift leaves a wide margin
 // around any gauge.
@@ -42,9 +44,29 @@ double needle_angle(const NeedleElement& needle, double value)
         // clockwise turn from one to the next.
         double step = table[i + 1].angle - table[i].angle;
         while (step < 0) step += 2 * std::numbers::pi;
-        return table[i].angle + t * step;
+        const double angle = table[i].angle + t * step;
+        // A table of values that are no numbers (or too far apart to
+        // divide) points at its first point.
+        return std::isfinite(angle) ? angle : table[0].angle;
     }
     return table[n - 1].angle;
+}
+
+// The edge (left or top) at which a bitmap of size pixels is drawn in a
+// frame of frame pixels when it is asked for at wanted, rest being where it
+// stands without its value (wanted itself for an element that follows no
+// value). It moves with its value but not past the frame's edges, unless
+// it stood past them at rest (a knob cut off at the bottom of its slot);
+// and one asked for entirely outside the frame is drawn whole at the
+// nearest edge. So a value far outside what a lever or a position can hold
+// draws the element at the gauge's edge, never at an overflowed place or
+// nowhere.
+int placed(std::int64_t wanted, std::int64_t rest, int size, int frame)
+{
+    const std::int64_t last_inside = std::max<std::int64_t>(0, std::int64_t(frame) - size);
+    std::int64_t at = std::clamp(wanted, std::min<std::int64_t>(rest, 0), std::max(rest, last_inside));
+    if (at + size <= 0 || at >= frame) at = std::clamp<std::int64_t>(at, 0, last_inside);
+    return int(at);
 }
 
 }  // namespace
@@ -54,22 +76,36 @@ void Gauge::draw_elements()
     if (elements_.empty()) throw HostError(describe("draw_elements", "called before the elements were installed"));
     // The frame spans the background where it is placed: a face drawn at
     // (9, 0) shows whole, with the gauge's left strip left empty.
+    // A background placed entirely left of or above the gauge is drawn at
+    // its edge (see placed), so the frame is sized as for that place.
     const Image& background = elements_.front()->images.front();
     const PixelPoint& at = elements_.front()->record->position;
-    const int width = std::clamp(at.x + background.width, 1, 4096);
-    const int height = std::clamp(at.y + background.height, 1, 4096);
+    auto frame_size = [](std::int64_t edge, int size) {
+        if (edge + size <= 0) edge = 0;
+        return int(std::clamp<std::int64_t>(edge + size, 1, max_frame_size));
+    };
+    const int width = frame_size(at.x, background.width);
+    const int height = frame_size(at.y, background.height);
     frame_ = Image(width, height, opaque_black);
     for (const auto& element : elements_) {
         const ElementHeader* record = element->record;
         if (failure_action(*element) == failure::display_action) continue;
-        const int x = record->position.x - record->image_origin.x;
-        const int y = record->position.y - record->image_origin.y;
+        const std::int64_t x = std::int64_t(record->position.x) - record->image_origin.x;
+        const std::int64_t y = std::int64_t(record->position.y) - record->image_origin.y;
+        // A bitmap with its top-left corner asked for at (x, y) plus a shift
+        // by its value.
+        auto draw = [&](const Image& image, std::int64_t shift_x = 0, std::int64_t shift_y = 0) {
+            blit(frame_,
+                 image,
+                 placed(x + shift_x, x, image.width, frame_.width),
+                 placed(y + shift_y, y, image.height, frame_.height));
+        };
         switch (record->type) {
-        case element_static_image: blit(frame_, element->images.front(), x, y); break;
+        case element_static_image: draw(element->images.front()); break;
         case element_needle: {
             const auto* needle = reinterpret_cast<const NeedleElement*>(record);
-            const double axis = std::atan2(double(needle->reference_point.y - record->image_origin.y),
-                                           double(needle->reference_point.x - record->image_origin.x));
+            const double axis = std::atan2(double(needle->reference_point.y) - record->image_origin.y,
+                                           double(needle->reference_point.x) - record->image_origin.x);
             blit_rotated(frame_,
                          element->images.front(),
                          record->image_origin.x,
@@ -81,19 +117,26 @@ void Gauge::draw_elements()
         }
         case element_slider: {
             const auto* slider = reinterpret_cast<const SliderElement*>(record);
-            blit(frame_,
-                 element->images.front(),
-                 x + pixel_shift(element->shown_x * slider->x_scale),
-                 y + pixel_shift(element->shown * slider->y_scale));
+            draw(element->images.front(),
+                 pixel_shift(element->shown_x * slider->x_scale),
+                 pixel_shift(element->shown * slider->y_scale));
             break;
         }
         case element_icon:
             validator_.check_icon_index(*element);
-            if (element->shown >= 0) blit(frame_, element->images[std::size_t(element->shown)], x, y);
+            if (element->shown >= 0) draw(element->images[std::size_t(element->shown)]);
             break;
-        case element_string:
-            draw_text_box(frame_, *reinterpret_cast<const StringElement*>(record), element->text);
+        case element_string: {
+            // The box stands at the element's position itself.
+            const auto& string = *reinterpret_cast<const StringElement*>(record);
+            const std::int64_t left = record->position.x, top = record->position.y;
+            draw_text_box(frame_,
+                          string,
+                          element->text,
+                          placed(left, left, string.box_size.width, frame_.width),
+                          placed(top, top, string.box_size.height, frame_.height));
             break;
+        }
         default: break;
         }
     }

@@ -51,10 +51,12 @@ bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& o
         why = "palette of " + std::to_string(colours) + " colours";
         return false;
     }
-    const std::size_t palette_offset = header_size;
-    const std::size_t pixel_offset = palette_offset + std::size_t(colours) * 4;
-    const std::size_t stride = ((std::size_t(width) * bits + 31) / 32) * 4;
-    if (pixel_offset + stride * height > size) {
+    // In 64 bits: a header size or a palette beyond the data must not wrap
+    // round to an offset that seems to fit.
+    const std::uint64_t palette_offset = header_size;
+    const std::uint64_t pixel_offset = palette_offset + std::uint64_t(colours) * 4;
+    const std::uint64_t stride = ((std::uint64_t(width) * bits + 31) / 32) * 4;
+    if (pixel_offset + stride * std::uint64_t(height) > size) {
         why = "pixel data shorter than the header says";
         return false;
     }
@@ -107,8 +109,14 @@ void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y
             min_y = std::min(min_y, ty), max_y = std::max(max_y, ty);
         }
     }
-    const int x0 = std::max(0, int(std::floor(min_x))), x1 = std::min(dst.width - 1, int(std::ceil(max_x)));
-    const int y0 = std::max(0, int(std::floor(min_y))), y1 = std::min(dst.height - 1, int(std::ceil(max_y)));
+    // The picture's bounds, kept to the destination before they become
+    // pixel numbers; a turn that is no number draws nothing.
+    if (!std::isfinite(min_x + max_x + min_y + max_y)) return;
+    auto pixel = [](double v, int last) { return int(std::clamp(v, -1.0, double(last) + 1.0)); };
+    const int x0 = std::max(0, pixel(std::floor(min_x), dst.width)),
+              x1 = std::min(dst.width - 1, pixel(std::ceil(max_x), dst.width));
+    const int y0 = std::max(0, pixel(std::floor(min_y), dst.height)),
+              y1 = std::min(dst.height - 1, pixel(std::ceil(max_y), dst.height));
 
     // 4 x 4 samples a pixel: the needle's edges come out smooth, and the
     // share of samples that hit the needle is its coverage of the pixel.
@@ -121,8 +129,8 @@ void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y
                 for (int i = 0; i < grid; ++i) {
                     const double rx = x + (i + 0.5) / grid - px, ry = y + (j + 0.5) / grid - py;
                     const double sx = ox + c * rx + s * ry, sy = oy - s * rx + c * ry;
-                    const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
-                    if (!src.contains(ix, iy)) continue;
+                    if (!(sx >= 0 && sy >= 0 && sx < src.width && sy < src.height)) continue;
+                    const int ix = int(sx), iy = int(sy);
                     const std::uint32_t pixel = src.at(ix, iy);
                     if (is_transparent(pixel)) continue;
                     ++hits;

@@ -97,7 +97,7 @@ std::string text_of(const TextBuffer& buffer)
     return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
 }
 
-void draw_text_box(Image& frame, const StringElement& record, const std::string& text)
+void draw_text_box(Image& frame, const StringElement& record, const std::string& text, int left, int top)
 {
     const int width = record.box_size.width, height = record.box_size.height;
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
@@ -137,7 +137,7 @@ void draw_text_box(Image& frame, const StringElement& record, const std::string&
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int at_x = record.header.position.x + x, at_y = record.header.position.y + y;
+            const int at_x = left + x, at_y = top + y;
             if (frame.contains(at_x, at_y)) frame.at(at_x, at_y) = 0xFF000000u | (pixels[y * width + x] & 0x00FFFFFFu);
         }
 

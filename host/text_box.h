@@ -35,8 +35,8 @@ std::string text_of(const TextBuffer& buffer);
 // Draws text as the record asks, with the platform's text drawing: its font
 // (face name, weight, character set) at the largest height at which the
 // box holds max_chars characters, text_color on back_color, placed by
-// text_format, clipped to the box of box_size at the element's position.
-// What lies outside the frame is left out.
-void draw_text_box(Image& frame, const gaugekit::StringElement& record, const std::string& text);
+// text_format, clipped to the box of box_size with its top-left corner at
+// (left, top) of the frame. What lies outside the frame is left out.
+void draw_text_box(Image& frame, const gaugekit::StringElement& record, const std::string& text, int left, int top);
 
 }  // namespace panelhost
