@@ -1,6 +1,5 @@
 // The fuel flow dial of engine 2: one needle over a face that has the hub
 // painted in, 0 to 31 gallons per hour clockwise from the upper left.
-#include "fuel_flow_value.h"
 #include "identifiers.h"
 #include "module.h"
 #include "mouse_rects.h"
@@ -15,7 +14,17 @@ constexpr std::int32_t needle = 101;
 constexpr std::int32_t face = 102;
 }  // namespace bitmap
 
-}  // namespace
+// Gallons per hour as the host gives them, held to 31 at the top; a flow of
+// 1 or less (or not a number) shows 0, so the needle jumps from 0 to just
+// above 1 and never rests in between. Only comparisons and values passed
+// through: the result cannot depend on the x87 precision the host left set.
+double __stdcall fuel_flow_value(ModuleVar* source)
+{
+    const double flow = source->value;
+    if (flow > 31.0) return 31.0;
+    if (flow > 1.0) return flow;
+    return 0.0;
+}
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {
@@ -57,7 +66,7 @@ constinit NeedleElement needle = {
                .failures = needle_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = host_var::fuel_flow_2},
-    .callback = burndial::fuel_flow_value,
+    .callback = fuel_flow_value,
     .reference_point = {124, 23},
     .table = fuel_flow_table,
     .table_size = 9,
@@ -76,5 +85,7 @@ constinit StaticImageElement face = {
 };
 
 constinit ElementHeader* root_element = &face.header;
+
+}  // namespace
 
 constinit GaugeHeader gauge_header = Routines::header("Corvane_fulfl_e2_ms", &root_element, 100);

@@ -4,8 +4,8 @@
 #include "identifiers.h"
 #include "module.h"
 #include "mouse_rects.h"
-#include "oil_conversions.h"
 #include "standard_routines.h"
+#include "x87_precision.h"
 
 #if LUBEDUAL_ENGINE == 1
 #define LUBEDUAL_GAUGE_NAME "Corvane_op_ot_ms"
@@ -35,7 +35,33 @@ constexpr PixelPoint pivot = {151, 151};
 constexpr PixelPoint needle_pivot = {23, 23};
 constexpr PixelPoint needle_tip = {124, 23};
 
-}  // namespace
+// The factors are applied one at a time in this order (together 5/598);
+// merging them would change the last bit of the result.
+double oil_temperature_of(double raw)
+{
+    const double celsius = raw * (1.0 / 117.0) * 9.0 * 0.2 * (25.0 / 46.0);
+    if (celsius > 120.0) return 250.0;
+    if (!(celsius >= 50.0)) return 50.0;  // not a number reads cold too
+    return celsius;
+}
+
+double oil_pressure_of(double raw)
+{
+    const double psi = raw * (1.0 / 298.0);
+    if (psi > 100.0) return 100.0;
+    if (psi >= 5.0) return psi;
+    return 0.0;  // below 5, or not a number
+}
+
+// Degrees Celsius, from 50 (a cold engine reads 50, never less) up to 120;
+// anything hotter shows 250, past the table's last point.
+double __stdcall oil_temperature_value(ModuleVar* source)
+{
+    return at_double_precision(source->value, oil_temperature_of);
+}
+
+// Psi: 0 below 5, then as converted up to 100.
+double __stdcall oil_pressure_value(ModuleVar* source) { return at_double_precision(source->value, oil_pressure_of); }
 
 // Tooltips only: the temperature half and the pressure half of the dial,
 // inside two whole-gauge parents. Each half needs its own end record even
@@ -87,7 +113,7 @@ constinit NeedleElement oil_pressure_needle = {
                .failures = oil_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = oil_pressure_var},
-    .callback = lubedual::oil_pressure_value,
+    .callback = oil_pressure_value,
     .reference_point = needle_tip,
     .table = oil_pressure_table,
     .table_size = 5,
@@ -106,7 +132,7 @@ constinit NeedleElement oil_temperature_needle = {
                .failures = oil_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = oil_temperature_var},
-    .callback = lubedual::oil_temperature_value,
+    .callback = oil_temperature_value,
     .reference_point = needle_tip,
     .table = oil_temperature_table,
     .table_size = 5,
@@ -125,5 +151,7 @@ constinit StaticImageElement dial = {
 };
 
 constinit ElementHeader* root_element = &dial.header;
+
+}  // namespace
 
 constinit GaugeHeader gauge_header = Routines::header(LUBEDUAL_GAUGE_NAME, &root_element, 100);

@@ -1,15 +1,50 @@
 // A round single-needle dial with a centre cap over the needle's hub, built
 // as the manifold pressure dial (engine 1) or the tachometer (engine 2).
 // Everything but the values in DialDesign is the same in both.
-#include "dial_readings.h"
 #include "identifiers.h"
 #include "module.h"
 #include "mouse_rects.h"
 #include "standard_routines.h"
+#include "x87_precision.h"
 
 using namespace gaugekit;
 
 namespace {
+
+struct DialScale {
+    double multiplier;
+    double divisor;
+    double upper_limit;
+};
+
+// Raw host variable times the multiplier, divided by the divisor, held to 0
+// and the scale's top. The top is tested first and strictly (a reading of
+// exactly the top is the same number). A reading that is not a number
+// passes that test and shows 0, as a negative one does.
+template <DialScale scale>
+double scaled_reading(double raw)
+{
+    const double reading = raw * scale.multiplier / scale.divisor;
+    if (reading > scale.upper_limit) return scale.upper_limit;
+    if (!(reading >= 0.0)) return 0.0;
+    return reading;
+}
+
+#if BOOSTTACH_TACHOMETER
+// RPM: a raw 16384 is 2650 RPM; held to 0 to 3000.
+double __stdcall engine_speed_value(ModuleVar* source)
+{
+    constexpr DialScale rpm = {.multiplier = 2650.0, .divisor = 16384.0, .upper_limit = 3000.0};
+    return at_double_precision(source->value, scaled_reading<rpm>);
+}
+#else
+// Inches of mercury: raw / 1024; held to 0 to 35.
+double __stdcall manifold_pressure_value(ModuleVar* source)
+{
+    constexpr DialScale inches_of_mercury = {.multiplier = 64.0, .divisor = 65536.0, .upper_limit = 35.0};
+    return at_double_precision(source->value, scaled_reading<inches_of_mercury>);
+}
+#endif
 
 struct DialDesign {
     const char* gauge_name;
@@ -24,7 +59,7 @@ struct DialDesign {
 constexpr DialDesign design = {
     .gauge_name = "Halvenor.RPM.2",
     .source_var = host_var::tachometer_speed_2,
-    .reading = boosttach::engine_speed_value,
+    .reading = engine_speed_value,
     .table_values = {0.0, 500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0},
     .help_id = tooltip::engine_speed,
     .failure_terminator_action = 2,
@@ -33,7 +68,7 @@ constexpr DialDesign design = {
 constexpr DialDesign design = {
     .gauge_name = "Halvenor.Manifold_Pressure.1",
     .source_var = host_var::manifold_pressure_1,
-    .reading = boosttach::manifold_pressure_value,
+    .reading = manifold_pressure_value,
     .table_values = {0.0, 10.0, 15.0, 20.0, 25.0, 30.0, 35.0},
     .help_id = tooltip::manifold_pressure,
     .failure_terminator_action = 0,
@@ -51,8 +86,6 @@ constexpr NonlinearityPoint mark(std::int32_t x, std::int32_t y, int index)
 {
     return {.x = x, .y = y, .value = design.table_values[index], .angle = 0.0};
 }
-
-}  // namespace
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {
@@ -126,5 +159,7 @@ constinit StaticImageElement face = {
 };
 
 constinit ElementHeader* root_element = &face.header;
+
+}  // namespace
 
 constinit GaugeHeader gauge_header = Routines::header(design.gauge_name, &root_element, 57);
