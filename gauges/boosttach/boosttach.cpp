@@ -17,7 +17,7 @@ struct DialScale {
     double upper_limit;
 };
 
-// Raw host variable times the multiplier, divided by the divisor, held to 0
+// The raw host variable times the multiplier, divided by the divisor, held to 0
 // and the scale's top. The top is tested first and strictly (a reading of
 // exactly the top is the same number). A reading that is not a number
 // passes that test and shows 0, as a negative one does.
@@ -30,50 +30,44 @@ double scaled_reading(double raw)
     return reading;
 }
 
-#if BOOSTTACH_TACHOMETER
-// RPM: a raw 16384 is 2650 RPM; held to 0 to 3000.
-double __stdcall engine_speed_value(ModuleVar* source)
-{
-    constexpr DialScale rpm = {.multiplier = 2650.0, .divisor = 16384.0, .upper_limit = 3000.0};
-    return at_double_precision(source->value, scaled_reading<rpm>);
-}
-#else
-// Inches of mercury: raw / 1024; held to 0 to 35.
-double __stdcall manifold_pressure_value(ModuleVar* source)
-{
-    constexpr DialScale inches_of_mercury = {.multiplier = 64.0, .divisor = 65536.0, .upper_limit = 35.0};
-    return at_double_precision(source->value, scaled_reading<inches_of_mercury>);
-}
-#endif
-
+// All that differs between the two dials. The build names the row it is
+// built from (GAUGE_DESIGN).
 struct DialDesign {
     const char* gauge_name;
     std::int32_t source_var;
-    ValueCallback reading;
+    DialScale scale;
     double table_values[7];  // at the seven numbered marks, clockwise
     std::uint32_t help_id;
     std::int32_t failure_terminator_action;  // carried as it stands; the list ends at key 0
 };
 
-#if BOOSTTACH_TACHOMETER
-constexpr DialDesign design = {
-    .gauge_name = "Halvenor.RPM.2",
-    .source_var = host_var::tachometer_speed_2,
-    .reading = engine_speed_value,
-    .table_values = {0.0, 500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0},
-    .help_id = tooltip::engine_speed,
-    .failure_terminator_action = 2,
-};
-#else
-constexpr DialDesign design = {
+// Inches of mercury: raw / 1024; held to 0 to 35.
+constexpr DialDesign manifold_pressure = {
     .gauge_name = "Halvenor.Manifold_Pressure.1",
     .source_var = host_var::manifold_pressure_1,
-    .reading = manifold_pressure_value,
+    .scale = {.multiplier = 64.0, .divisor = 65536.0, .upper_limit = 35.0},
     .table_values = {0.0, 10.0, 15.0, 20.0, 25.0, 30.0, 35.0},
     .help_id = tooltip::manifold_pressure,
     .failure_terminator_action = 0,
 };
-#endif
+
+// RPM: a raw 16384 is 2650 RPM; held to 0 to 3000.
+constexpr DialDesign tachometer = {
+    .gauge_name = "Halvenor.RPM.2",
+    .source_var = host_var::tachometer_speed_2,
+    .scale = {.multiplier = 2650.0, .divisor = 16384.0, .upper_limit = 3000.0},
+    .table_values = {0.0, 500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0},
+    .help_id = tooltip::engine_speed,
+    .failure_terminator_action = 2,
+};
+
+constexpr const DialDesign& design = GAUGE_DESIGN;
+
+// The needle's value callback: the raw host variable on the dial's scale.
+double __stdcall dial_reading(ModuleVar* source)
+{
+    return at_double_precision(source->value, scaled_reading<design.scale>);
+}
 
 namespace bitmap {
 constexpr std::int32_t face = 4096;
@@ -139,7 +133,7 @@ constinit NeedleElement needle = {
                .failures = dial_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = design.source_var},
-    .callback = design.reading,
+    .callback = dial_reading,
     .reference_point = {117, 24},
     .table = needle_table,
     .table_size = 7,

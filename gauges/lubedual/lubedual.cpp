@@ -1,27 +1,37 @@
 // The dual oil gauge of one engine: oil temperature on the left half of the
 // dial, oil pressure on the right, two needles on a common pivot. Built once
-// per engine; LUBEDUAL_ENGINE picks the gauge name and the host variables.
+// per engine from that engine's design row.
 #include "identifiers.h"
 #include "module.h"
 #include "mouse_rects.h"
 #include "standard_routines.h"
 #include "x87_precision.h"
 
-#if LUBEDUAL_ENGINE == 1
-#define LUBEDUAL_GAUGE_NAME "Corvane_op_ot_ms"
-#elif LUBEDUAL_ENGINE == 2
-#define LUBEDUAL_GAUGE_NAME "Corvane_op_ot_e2_ms"
-#else
-#error "LUBEDUAL_ENGINE must be 1 or 2"
-#endif
-
 using namespace gaugekit;
 
 namespace {
 
-constexpr bool engine_2 = LUBEDUAL_ENGINE == 2;
-constexpr std::int32_t oil_temperature_var = engine_2 ? host_var::oil_temperature_2 : host_var::oil_temperature_1;
-constexpr std::int32_t oil_pressure_var = engine_2 ? host_var::oil_pressure_2 : host_var::oil_pressure_1;
+// All that differs between the two engines' gauges. The build names the row
+// it is built from (GAUGE_DESIGN).
+struct LubeDualDesign {
+    const char* gauge_name;
+    std::int32_t oil_temperature_var;
+    std::int32_t oil_pressure_var;
+};
+
+constexpr LubeDualDesign engine_1 = {
+    .gauge_name = "Corvane_op_ot_ms",
+    .oil_temperature_var = host_var::oil_temperature_1,
+    .oil_pressure_var = host_var::oil_pressure_1,
+};
+
+constexpr LubeDualDesign engine_2 = {
+    .gauge_name = "Corvane_op_ot_e2_ms",
+    .oil_temperature_var = host_var::oil_temperature_2,
+    .oil_pressure_var = host_var::oil_pressure_2,
+};
+
+constexpr const LubeDualDesign& design = GAUGE_DESIGN;
 
 namespace bitmap {
 constexpr std::int32_t needle = 101;
@@ -112,7 +122,7 @@ constinit NeedleElement oil_pressure_needle = {
                .gauge = &gauge_header,
                .failures = oil_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
-    .source = {.id = oil_pressure_var},
+    .source = {.id = design.oil_pressure_var},
     .callback = oil_pressure_value,
     .reference_point = needle_tip,
     .table = oil_pressure_table,
@@ -131,7 +141,7 @@ constinit NeedleElement oil_temperature_needle = {
                .next_list = over_temperature_needle,
                .failures = oil_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
-    .source = {.id = oil_temperature_var},
+    .source = {.id = design.oil_temperature_var},
     .callback = oil_temperature_value,
     .reference_point = needle_tip,
     .table = oil_temperature_table,
@@ -154,4 +164,4 @@ constinit ElementHeader* root_element = &dial.header;
 
 }  // namespace
 
-constinit GaugeHeader gauge_header = Routines::header(LUBEDUAL_GAUGE_NAME, &root_element, 100);
+constinit GaugeHeader gauge_header = Routines::header(design.gauge_name, &root_element, 100);
