@@ -2,8 +2,10 @@
 // as the manifold pressure dial (engine 1) or the tachometer (engine 2).
 // Everything but the values in DialDesign is the same in both.
 #include "identifiers.h"
+#include "layout.h"
 #include "module.h"
 #include "mouse_rects.h"
+#include "needle_table.h"
 #include "standard_routines.h"
 #include "x87_precision.h"
 
@@ -36,7 +38,7 @@ struct DialDesign {
     const char* gauge_name;
     std::int32_t source_var;
     DialScale scale;
-    double table_values[7];  // at the seven numbered marks, clockwise
+    const std::array<layout::CalibrationPoint, boosttach::numbered_marks>& calibration;
     std::uint32_t help_id;
     std::int32_t failure_terminator_action;  // carried as it stands; the list ends at key 0
 };
@@ -46,7 +48,7 @@ constexpr DialDesign manifold_pressure = {
     .gauge_name = "Halvenor.Manifold_Pressure.1",
     .source_var = host_var::manifold_pressure_1,
     .scale = {.multiplier = 64.0, .divisor = 65536.0, .upper_limit = 35.0},
-    .table_values = {0.0, 10.0, 15.0, 20.0, 25.0, 30.0, 35.0},
+    .calibration = boosttach::manifold_pressure_calibration,
     .help_id = tooltip::manifold_pressure,
     .failure_terminator_action = 0,
 };
@@ -56,7 +58,7 @@ constexpr DialDesign tachometer = {
     .gauge_name = "Halvenor.RPM.2",
     .source_var = host_var::tachometer_speed_2,
     .scale = {.multiplier = 2650.0, .divisor = 16384.0, .upper_limit = 3000.0},
-    .table_values = {0.0, 500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0},
+    .calibration = boosttach::engine_speed_calibration,
     .help_id = tooltip::engine_speed,
     .failure_terminator_action = 2,
 };
@@ -69,18 +71,6 @@ double __stdcall dial_reading(ModuleVar* source)
     return at_double_precision(source->value, scaled_reading<design.scale>);
 }
 
-namespace bitmap {
-constexpr std::int32_t face = 4096;
-constexpr std::int32_t needle = 8192;
-constexpr std::int32_t centre_cap = 12288;
-}  // namespace bitmap
-
-// A table point at a numbered mark of the face; the angle is the host's.
-constexpr NonlinearityPoint mark(std::int32_t x, std::int32_t y, int index)
-{
-    return {.x = x, .y = y, .value = design.table_values[index], .angle = 0.0};
-}
-
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {
     mouse_rect::whole_gauge(design.help_id),
@@ -90,18 +80,9 @@ constinit MouseRect mouse_list[] = {
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
 
-// The outer ends of the numbered marks as they stand on the face bitmap,
-// clockwise from the upper right to the upper left. The face is drawn at
-// (9, 0), so on the gauge the marks lie 9 px right of these points.
-constinit NonlinearityPoint needle_table[7] = {
-    mark(235, 71, 0),
-    mark(267, 168, 1),
-    mark(210, 254, 2),
-    mark(112, 262, 3),
-    mark(44, 198, 4),
-    mark(45, 102, 5),
-    mark(108, 43, 6),
-};
+// The face is drawn at (9, 0), so on the gauge the marks lie 9 px right of
+// the table's points.
+constinit auto table = needle_table(design.calibration);
 
 // Shared by the face, the needle and the cap.
 constinit FailureRecord dial_failures[] = {
@@ -112,8 +93,8 @@ constinit FailureRecord dial_failures[] = {
 // Drawn after the needle, so the needle's hub never shows over it.
 constinit StaticImageElement centre_cap = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::centre_cap,
-               .position = {122, 115},
+               .resource_id = boosttach::centre_cap.id,
+               .position = boosttach::cap_position,
                .gauge = &gauge_header,
                .failures = dial_failures,
                .draw_flags = draw_bits::bitmap},
@@ -121,22 +102,20 @@ constinit StaticImageElement centre_cap = {
 
 constinit ElementHeader* over_needle[] = {&centre_cap.header, nullptr};
 
-// The pivot (21, 24) lies on the hub drawn into the needle bitmap; the
-// reference point (117, 24) is on the pointer's axis, 7 px short of the tip.
 constinit NeedleElement needle = {
     .header = {.type = element_needle,
-               .resource_id = bitmap::needle,
-               .position = {154, 150},
-               .image_origin = {21, 24},
+               .resource_id = boosttach::needle.id,
+               .position = boosttach::needle_position,
+               .image_origin = boosttach::needle_pivot,
                .gauge = &gauge_header,
                .next_list = over_needle,
                .failures = dial_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = design.source_var},
     .callback = dial_reading,
-    .reference_point = {117, 24},
-    .table = needle_table,
-    .table_size = 7,
+    .reference_point = boosttach::needle_reference,
+    .table = table.data(),
+    .table_size = std::int32_t(table.size()),
     .slew_limit = 6,
 };
 
@@ -144,8 +123,8 @@ constinit ElementHeader* over_face[] = {&needle.header, nullptr};
 
 constinit StaticImageElement face = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::face,
-               .position = {9, 0},
+               .resource_id = boosttach::face.id,
+               .position = boosttach::face_position,
                .gauge = &gauge_header,
                .next_list = over_face,
                .failures = dial_failures,

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "identifiers.h"
+#include "layout.h"
 #include "module.h"
 #include "mouse_rects.h"
 #include "standard_routines.h"
@@ -12,13 +13,6 @@
 using namespace gaugekit;
 
 namespace {
-
-namespace bitmap {
-constexpr std::int32_t background = 101;
-constexpr std::int32_t throttle_knob = 102;
-constexpr std::int32_t propeller_knob = 103;
-constexpr std::int32_t mixture_knob = 104;
-}  // namespace bitmap
 
 constexpr std::int32_t lever_full_travel = 16383;
 
@@ -82,7 +76,7 @@ std::int32_t __stdcall drag_mixture_2(MousePosition* position, std::uint32_t)
     return send_lever(key_event::mixture_2_set, position);
 }
 
-constexpr std::int32_t quadrant_height = 68;
+constexpr std::int32_t quadrant_height = leverbank::background.size.height;
 
 // A lever pair's tooltip area, the quadrant's full height.
 constexpr MouseRect pair(std::int32_t x, std::int32_t width, std::uint32_t help)
@@ -126,10 +120,10 @@ static_assert(std::bit_cast<std::uint64_t>(knob_shift_per_unit) == 0xbf64ff0025b
 
 // A knob at lever value 0 stands at position; the host uses the lever
 // variable unconverted (no callback) and never moves it sideways.
-constexpr SliderElement knob(std::int32_t resource_id, PixelPoint position, std::int32_t lever)
+constexpr SliderElement knob(const layout::Bitmap& bitmap, PixelPoint position, std::int32_t lever)
 {
     return {.header = {.type = element_slider,
-                       .resource_id = resource_id,
+                       .resource_id = bitmap.id,
                        .position = position,
                        .gauge = &gauge_header,
                        .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
@@ -137,33 +131,39 @@ constexpr SliderElement knob(std::int32_t resource_id, PixelPoint position, std:
             .y_scale = knob_shift_per_unit};
 }
 
-constinit SliderElement propeller_knob_1 = knob(bitmap::propeller_knob, {1, 42}, host_var::propeller_lever_1);
-constinit SliderElement propeller_knob_2 = knob(bitmap::propeller_knob, {26, 42}, host_var::propeller_lever_2);
-constinit SliderElement throttle_knob_1 = knob(bitmap::throttle_knob, {54, 44}, host_var::throttle_lever_1);
-constinit SliderElement throttle_knob_2 = knob(bitmap::throttle_knob, {94, 44}, host_var::throttle_lever_2);
-constinit SliderElement mixture_knob_1 = knob(bitmap::mixture_knob, {137, 42}, host_var::mixture_lever_1);
-constinit SliderElement mixture_knob_2 = knob(bitmap::mixture_knob, {164, 42}, host_var::mixture_lever_2);
+constinit SliderElement propeller_slider_1 =
+    knob(leverbank::propeller_knob, leverbank::propeller_knob_1, host_var::propeller_lever_1);
+constinit SliderElement propeller_slider_2 =
+    knob(leverbank::propeller_knob, leverbank::propeller_knob_2, host_var::propeller_lever_2);
+constinit SliderElement throttle_slider_1 =
+    knob(leverbank::throttle_knob, leverbank::throttle_knob_1, host_var::throttle_lever_1);
+constinit SliderElement throttle_slider_2 =
+    knob(leverbank::throttle_knob, leverbank::throttle_knob_2, host_var::throttle_lever_2);
+constinit SliderElement mixture_slider_1 =
+    knob(leverbank::mixture_knob, leverbank::mixture_knob_1, host_var::mixture_lever_1);
+constinit SliderElement mixture_slider_2 =
+    knob(leverbank::mixture_knob, leverbank::mixture_knob_2, host_var::mixture_lever_2);
 
 constinit ElementHeader* knobs[] = {
-    &propeller_knob_1.header,
-    &propeller_knob_2.header,
-    &throttle_knob_1.header,
-    &throttle_knob_2.header,
-    &mixture_knob_1.header,
-    &mixture_knob_2.header,
+    &propeller_slider_1.header,
+    &propeller_slider_2.header,
+    &throttle_slider_1.header,
+    &throttle_slider_2.header,
+    &mixture_slider_1.header,
+    &mixture_slider_2.header,
     nullptr,
 };
 
-constinit StaticImageElement background = {
+constinit StaticImageElement quadrant = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::background,
+               .resource_id = leverbank::background.id,
                .position = {0, 0},
                .gauge = &gauge_header,
                .next_list = knobs,
                .draw_flags = draw_bits::bitmap},
 };
 
-constinit ElementHeader* root_element = &background.header;
+constinit ElementHeader* root_element = &quadrant.header;
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 // dial, oil pressure on the right, two needles on a common pivot. Built once
 // per engine from that engine's design row.
 #include "identifiers.h"
+#include "layout.h"
 #include "module.h"
 #include "mouse_rects.h"
+#include "needle_table.h"
 #include "standard_routines.h"
 #include "x87_precision.h"
 
@@ -32,18 +34,6 @@ constexpr LubeDualDesign engine_2 = {
 };
 
 constexpr const LubeDualDesign& design = GAUGE_DESIGN;
-
-namespace bitmap {
-constexpr std::int32_t needle = 101;
-constexpr std::int32_t dial = 102;
-// 103, a disc of the hub's size, is carried in the resources but drawn by no element.
-}  // namespace bitmap
-
-// Both needles turn about the dial's centre; in the needle bitmap the pivot
-// lies in the black surround left of the pointer and the tip at (124, 23).
-constexpr PixelPoint pivot = {151, 151};
-constexpr PixelPoint needle_pivot = {23, 23};
-constexpr PixelPoint needle_tip = {124, 23};
 
 // The factors are applied one at a time in this order (together 5/598);
 // merging them would change the last bit of the result.
@@ -90,23 +80,8 @@ constinit MouseRect mouse_list[] = {
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
 
-// The angles are the host's: it works them out from the points at install.
-constinit NonlinearityPoint oil_temperature_table[5] = {
-    {.x = 102, .y = 261, .value = 0.0, .angle = 0.0},
-    {.x = 56, .y = 228, .value = 40.0, .angle = 0.0},
-    {.x = 33, .y = 174, .value = 80.0, .angle = 0.0},
-    {.x = 32, .y = 144, .value = 90.0, .angle = 0.0},
-    {.x = 66, .y = 67, .value = 120.0, .angle = 0.0},
-};
-
-// Falls along the table: the points still run clockwise, from the top down.
-constinit NonlinearityPoint oil_pressure_table[5] = {
-    {.x = 238, .y = 67, .value = 100.0, .angle = 0.0},
-    {.x = 268, .y = 118, .value = 80.0, .angle = 0.0},
-    {.x = 274, .y = 148, .value = 60.0, .angle = 0.0},
-    {.x = 260, .y = 208, .value = 40.0, .angle = 0.0},
-    {.x = 217, .y = 253, .value = 0.0, .angle = 0.0},
-};
+constinit auto oil_temperature_table = needle_table(lubedual::oil_temperature_calibration);
+constinit auto oil_pressure_table = needle_table(lubedual::oil_pressure_calibration);
 
 // Shared by both needles.
 constinit FailureRecord oil_failures[] = {
@@ -116,17 +91,17 @@ constinit FailureRecord oil_failures[] = {
 
 constinit NeedleElement oil_pressure_needle = {
     .header = {.type = element_needle,
-               .resource_id = bitmap::needle,
-               .position = pivot,
-               .image_origin = needle_pivot,
+               .resource_id = lubedual::needle.id,
+               .position = lubedual::pivot,
+               .image_origin = lubedual::needle_pivot,
                .gauge = &gauge_header,
                .failures = oil_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = design.oil_pressure_var},
     .callback = oil_pressure_value,
-    .reference_point = needle_tip,
-    .table = oil_pressure_table,
-    .table_size = 5,
+    .reference_point = lubedual::needle_tip,
+    .table = oil_pressure_table.data(),
+    .table_size = std::int32_t(oil_pressure_table.size()),
     .slew_limit = 2,
 };
 
@@ -134,18 +109,18 @@ constinit ElementHeader* over_temperature_needle[] = {&oil_pressure_needle.heade
 
 constinit NeedleElement oil_temperature_needle = {
     .header = {.type = element_needle,
-               .resource_id = bitmap::needle,
-               .position = pivot,
-               .image_origin = needle_pivot,
+               .resource_id = lubedual::needle.id,
+               .position = lubedual::pivot,
+               .image_origin = lubedual::needle_pivot,
                .gauge = &gauge_header,
                .next_list = over_temperature_needle,
                .failures = oil_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = design.oil_temperature_var},
     .callback = oil_temperature_value,
-    .reference_point = needle_tip,
-    .table = oil_temperature_table,
-    .table_size = 5,
+    .reference_point = lubedual::needle_tip,
+    .table = oil_temperature_table.data(),
+    .table_size = std::int32_t(oil_temperature_table.size()),
     .slew_limit = 6,
 };
 
@@ -153,7 +128,7 @@ constinit ElementHeader* over_dial[] = {&oil_temperature_needle.header, nullptr}
 
 constinit StaticImageElement dial = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::dial,
+               .resource_id = lubedual::dial.id,
                .position = {0, 0},
                .gauge = &gauge_header,
                .next_list = over_dial,

@@ -1,9 +1,10 @@
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "art/dial_parts.h"
 #include "art/gauges.h"
-#include "art/tables.h"
+#include "boosttach/layout.h"
 #include "fonts.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr Rgb kNeedleHub{22, 24, 42};
 constexpr Rgb kCapGrey{36, 36, 42};
 
 struct FaceDesign {
-    std::vector<TablePoint> table;
+    std::span<const layout::CalibrationPoint> table;
     std::vector<double> short_marks;
     double red_line;
     std::vector<std::string> numerals;  // one per table point
@@ -25,7 +26,7 @@ struct FaceDesign {
 
 FaceDesign manifold_pressure()
 {
-    FaceDesign d{boost_tach_table(kManifoldPressureValues),
+    FaceDesign d{boosttach::manifold_pressure_calibration,
                  {2, 4, 6, 8},
                  33,
                  {"0", "10", "15", "20", "25", "30", "35"},
@@ -39,7 +40,7 @@ FaceDesign manifold_pressure()
 FaceDesign engine_speed()
 {
     FaceDesign d{
-        boost_tach_table(kEngineSpeedValues), {}, 2575, {"0", "5", "10", "15", "20", "25", "30"}, "RPM", "X100"};
+        boosttach::engine_speed_calibration, {}, 2575, {"0", "5", "10", "15", "20", "25", "30"}, "RPM", "X100"};
     for (int rpm = 100; rpm < 3000; rpm += 100)
         if (rpm % 500 != 0) d.short_marks.push_back(rpm);
     return d;
@@ -48,7 +49,7 @@ FaceDesign engine_speed()
 void paint_face(cairo_t* cr, const FaceDesign& d)
 {
     paint_dial_body(cr, kFaceRadius, 0x4096);
-    const DialScale s(kDialPivot, kDialPivot, d.table);
+    const DialScale s(boosttach::face_centre, d.table);
     const double first = d.table.front().value;
 
     scale_band(
@@ -85,8 +86,8 @@ void paint_face(cairo_t* cr, const FaceDesign& d)
 Drawing round_dial_face(RoundDial dial)
 {
     const FaceDesign design = dial == RoundDial::ManifoldPressure ? manifold_pressure() : engine_speed();
-    return {kDialSize,
-            kDialSize,
+    return {boosttach::face.size.width,
+            boosttach::face.size.height,
             [design](cairo_t* cr) { paint_face(cr, design); },
             dial_outside(),
             {kDialFace, kWhite, kGaugeGreen, kGaugeRed}};
@@ -100,8 +101,8 @@ Drawing round_dial_needle()
     constexpr double kHubRadius = 23.5;  // 47 pixels across
     const Polygon neck{{40, 16}, {56, 17}, {56, 31}, {40, 32}};
     const Polygon pointer = pointer_outline(55, 124);
-    return {125,
-            47,
+    return {boosttach::needle.size.width,
+            boosttach::needle.size.height,
             [=](cairo_t* cr) {
                 fill_polygon_bleeding(cr, neck, kNeedleHub);
                 paint_hub(cr, hub, kHubRadius, kNeedleHub);
@@ -117,8 +118,8 @@ Drawing round_dial_cap()
 {
     const Point centre{35.5, 35.5};
     constexpr double kRadius = 35.5;
-    return {71,
-            72,
+    return {boosttach::centre_cap.size.width,
+            boosttach::centre_cap.size.height,
             [=](cairo_t* cr) {
                 paint_hub(cr, centre, kRadius, kCapGrey);
                 cairo_new_path(cr);

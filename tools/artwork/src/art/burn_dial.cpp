@@ -3,7 +3,7 @@
 
 #include "art/dial_parts.h"
 #include "art/gauges.h"
-#include "art/tables.h"
+#include "burndial/layout.h"
 #include "fonts.h"
 
 namespace {
@@ -30,7 +30,7 @@ OutsideMask face_outside()
 void paint_face(cairo_t* cr)
 {
     paint_dial_body(cr, kFaceRadius, 0x0222);
-    const DialScale s(kDialPivot, kDialPivot, kFuelFlowTable);
+    const DialScale s(burndial::pivot, burndial::fuel_flow_calibration);
     auto outer = [&](double v) { return s.radius_at(v) + 1.0; };
 
     scale_band(
@@ -67,16 +67,20 @@ void paint_face(cairo_t* cr)
 
 Drawing burn_dial_face()
 {
-    return {kDialSize, kDialSize, paint_face, face_outside(), {kDialFace, kWhite, kGaugeGreen, kGaugeRed, kHubGrey}};
+    return {burndial::face.size.width,
+            burndial::face.size.height,
+            paint_face,
+            face_outside(),
+            {kDialFace, kWhite, kGaugeGreen, kGaugeRed, kHubGrey}};
 }
 
 Drawing burn_dial_needle()
 {
-    // Pointer from x 66 to its tip at x 124, 43 px beyond the pivot (23, 23),
-    // which lies in the black surround just like the face's centre disc edge.
-    const Polygon pointer = pointer_outline(66, 124);
-    return {125,
-            47,
+    // Pointer from x 66 to its tip, 43 px beyond the pivot, which lies in the
+    // black surround just like the face's centre disc edge.
+    const Polygon pointer = pointer_outline(66, burndial::needle_tip.x);
+    return {burndial::needle.size.width,
+            burndial::needle.size.height,
             [pointer](cairo_t* cr) {
                 fill_polygon_bleeding(cr, pointer, kWhite);
                 fill_polygon(cr, {{66, 24}, {125, 24}, {125, 25}, {66, 31.5}}, Rgb{230, 230, 236});

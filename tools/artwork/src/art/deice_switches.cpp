@@ -1,13 +1,15 @@
 #include <string>
 
 #include "art/gauges.h"
+#include "deiceswitches/layout.h"
 #include "fonts.h"
 #include "outside_mask.h"
 #include "paint.h"
 
 namespace {
 
-constexpr int kColumnWidth = 28, kHeight = 49, kColumns = 5;
+constexpr int kColumnWidth = deiceswitches::switch_columns[0].width, kHeight = deiceswitches::strip_off.size.height,
+              kColumns = deiceswitches::switch_count;
 constexpr int kCornerNotch = 2;  // three pixels at each corner of a column
 constexpr Rgb kBandBlack{14, 14, 16};
 
@@ -108,14 +110,15 @@ void paint_switch(cairo_t* cr, int column, bool on)
 
 Drawing switch_strip_off()
 {
-    return {kColumnWidth * kColumns,
-            kHeight,
+    return {deiceswitches::strip_off.size.width,
+            deiceswitches::strip_off.size.height,
             [](cairo_t* cr) {
                 for (int column = 0; column < kColumns; ++column) {
+                    const layout::Box& area = deiceswitches::switch_columns[column];
                     cairo_save(cr);
-                    cairo_rectangle(cr, column * kColumnWidth, 0, kColumnWidth, kHeight);
+                    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
                     cairo_clip(cr);
-                    cairo_translate(cr, column * kColumnWidth, 0);
+                    cairo_translate(cr, area.x, area.y);
                     paint_switch(cr, column, false);
                     cairo_restore(cr);
                 }
@@ -126,8 +129,8 @@ Drawing switch_strip_off()
 
 Drawing switch_on(int column)
 {
-    return {kColumnWidth,
-            kHeight,
+    return {deiceswitches::switch_on[column].size.width,
+            deiceswitches::switch_on[column].size.height,
             [column](cairo_t* cr) { paint_switch(cr, column, true); },
             outside_corner_notches(kColumnWidth, kHeight, kCornerNotch),
             {kWhite, kBandBlack}};

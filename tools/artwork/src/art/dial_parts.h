@@ -8,7 +8,6 @@
 
 // The round dials fill a 302 x 302 bitmap; the bezel's outer edge touches
 // the sides, so the ring is centred between pixels 150 and 151.
-inline constexpr int kDialSize = 302;
 inline constexpr Point kRingCentre{151.0, 151.0};
 inline constexpr double kRingRadius = 151.0;
 

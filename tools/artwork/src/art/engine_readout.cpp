@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "art/gauges.h"
+#include "enginereadout/layout.h"
 #include "fonts.h"
 #include "mottle.h"
 #include "outside_mask.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kFaceWidth = 271, kFaceHeight = 102;
+constexpr int kFaceWidth = enginereadout::face.size.width, kFaceHeight = enginereadout::face.size.height;
 constexpr int kCornerNotch = 3;  // six pixels cut from each corner
 constexpr Rgb kWindowBlack{16, 16, 16};
 constexpr Rgb kLabelGrey{196, 196, 200};
@@ -21,25 +22,31 @@ struct Box {
     double centre_x() const { return (x0 + x1 + 1) / 2.0; }
     double centre_y() const { return (y0 + y1 + 1) / 2.0; }
 };
-constexpr Box kLeftWindow{27, 15, 108, 84};
-constexpr Box kRightWindow{163, 15, 243, 84};
-constexpr Box kArrowFrame{10, 25, 21, 72};
-constexpr Box kSelectButton{250, 38, 259, 59};
+constexpr Box inclusive(layout::Box b) { return {b.x, b.y, b.x + b.width - 1, b.y + b.height - 1}; }
+
+constexpr Box kLeftWindow = inclusive(enginereadout::left_window);
+constexpr Box kRightWindow = inclusive(enginereadout::right_window);
+constexpr Box kArrowFrame = inclusive(enginereadout::arrow_frame);
+constexpr Box kUpArrow = inclusive(enginereadout::up_arrow);
+constexpr Box kDownArrow = inclusive(enginereadout::down_arrow);
+constexpr Box kSelectButton = inclusive(enginereadout::select_button);
 
 struct Label {
     const char* text;
     Box box;
 };
-constexpr Label kInst{"INST", {128, 19, 142, 23}};
-constexpr Label kFuel{"FUEL", {112, 27, 128, 31}};
-constexpr Label kElec{"ELEC", {141, 27, 157, 31}};
-constexpr Label kTemp{"TEMP", {113, 65, 129, 69}};
-constexpr Label kExcd{"EXCD", {142, 65, 159, 69}};
-constexpr Label kPower{"PWR %", {127, 73, 149, 77}};
+constexpr Label kInst{"INST", inclusive(enginereadout::inst_label)};
+constexpr Label kFuel{"FUEL", inclusive(enginereadout::fuel_label)};
+constexpr Label kElec{"ELEC", inclusive(enginereadout::elec_label)};
+constexpr Label kTemp{"TEMP", inclusive(enginereadout::temp_label)};
+constexpr Label kExcd{"EXCD", inclusive(enginereadout::excd_label)};
+constexpr Label kPower{"PWR %", inclusive(enginereadout::power_label)};
 constexpr Label kLabels[] = {kInst, kFuel, kElec, kTemp, kExcd, kPower};
 
-// The knob picture stands at (121, 34) on the face; 29 x 29, centred.
-constexpr double kKnobLeft = 121, kKnobTop = 34, kKnobRadius = 14.5;
+// The knob picture stands at its icon's position on the face, centred on
+// its disc; every selector picture has the same size.
+constexpr double kKnobLeft = enginereadout::selector_position.x, kKnobTop = enginereadout::selector_position.y,
+                 kKnobRadius = enginereadout::selector_knob[0].size.width / 2.0;
 constexpr Point kKnobCentreOnFace{kKnobLeft + kKnobRadius, kKnobTop + kKnobRadius};
 
 double angle_towards(const Label& label)
@@ -146,8 +153,10 @@ void paint_arrow_frame(cairo_t* cr)
     fill_box(cr, kArrowFrame, Rgb{44, 44, 48});
     bevel(cr, kArrowFrame, Rgb{118, 118, 124}, Rgb{28, 28, 30}, 0);
     const double mid = kArrowFrame.centre_x();
-    fill_polygon(cr, {{mid, 28}, {mid + 4, 36}, {mid - 4, 36}}, kLabelGrey);  // rows 28 to 35
-    fill_polygon(cr, {{mid - 4, 63}, {mid + 4, 63}, {mid, 71}}, kLabelGrey);  // rows 63 to 70
+    const double up_top = kUpArrow.y0, up_bottom = kUpArrow.y1 + 1;
+    const double down_top = kDownArrow.y0, down_bottom = kDownArrow.y1 + 1;
+    fill_polygon(cr, {{mid, up_top}, {mid + 4, up_bottom}, {mid - 4, up_bottom}}, kLabelGrey);
+    fill_polygon(cr, {{mid - 4, down_top}, {mid + 4, down_top}, {mid, down_bottom}}, kLabelGrey);
 }
 
 void paint_select_button(cairo_t* cr)
@@ -208,8 +217,9 @@ Drawing monitor_face()
 Drawing monitor_knob(MonitorPage page)
 {
     const double angle = angle_towards(label_of(page));
-    return {29,
-            29,
+    const layout::Size size = enginereadout::selector_knob[static_cast<int>(page)].size;
+    return {size.width,
+            size.height,
             [angle](cairo_t* cr) {
                 paint_knob(cr, {kKnobRadius, kKnobRadius}, angle);
             },

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "art/gauges.h"
+#include "leverbank/layout.h"
 #include "outside_mask.h"
 #include "paint.h"
 
@@ -73,12 +74,13 @@ void row_band(cairo_t* cr, double x0, double x1, int row, Rgb colour)
 
 Drawing lever_bank_background()
 {
-    return {190,
-            68,
+    constexpr layout::Size size = leverbank::background.size;
+    return {size.width,
+            size.height,
             [](cairo_t* cr) {
                 // Whole pixels, no antialiasing: the slots are exact boxes.
-                for (int y = 0; y < 68; ++y)
-                    for (int x = 0; x < 190; ++x)
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x)
                         if (const Rgb* c = slot_pixel(x, y)) {
                             cairo_rectangle(cr, x, y, 1, 1);
                             set_colour(cr, *c);
@@ -91,9 +93,9 @@ Drawing lever_bank_background()
 
 Drawing throttle_knob()
 {
-    constexpr double kW = 38, kH = 25, kR = 4;
-    return {38,
-            25,
+    constexpr double kW = leverbank::throttle_knob.size.width, kH = leverbank::throttle_knob.size.height, kR = 4;
+    return {leverbank::throttle_knob.size.width,
+            leverbank::throttle_knob.size.height,
             [](cairo_t* cr) {
                 knob_body(cr, kW, kH, kR, kThrottleBlack);
                 // A soft sheen across the upper face of the bar.
@@ -115,9 +117,9 @@ Drawing throttle_knob()
 
 Drawing propeller_knob()
 {
-    constexpr double kW = 23, kH = 29, kR = 4;
-    return {23,
-            29,
+    constexpr double kW = leverbank::propeller_knob.size.width, kH = leverbank::propeller_knob.size.height, kR = 4;
+    return {leverbank::propeller_knob.size.width,
+            leverbank::propeller_knob.size.height,
             [](cairo_t* cr) {
                 knob_body(cr, kW, kH, kR, Rgb{24, 50, 122});
                 struct Ridge {
@@ -139,9 +141,9 @@ Drawing propeller_knob()
 
 Drawing mixture_knob()
 {
-    constexpr double kW = 25, kH = 29, kR = 9;
-    return {25,
-            29,
+    constexpr double kW = leverbank::mixture_knob.size.width, kH = leverbank::mixture_knob.size.height, kR = 9;
+    return {leverbank::mixture_knob.size.width,
+            leverbank::mixture_knob.size.height,
             [](cairo_t* cr) {
                 knob_body(cr, kW, kH, kR, Rgb{122, 18, 18});
                 cairo_pattern_t* upper = cairo_pattern_create_linear(0, 0, 0, kH / 2);

@@ -2,8 +2,8 @@
 
 #include "art/dial_parts.h"
 #include "art/gauges.h"
-#include "art/tables.h"
 #include "fonts.h"
+#include "lubedual/layout.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void paint_scale(cairo_t* cr, const Scale& scale)
 
 Scale temperature()
 {
-    return {DialScale(kDialPivot, kDialPivot, kOilTemperatureTable),
+    return {DialScale(lubedual::pivot, lubedual::oil_temperature_calibration),
             {{20, 40, kGaugeYellow}, {40, 117, kGaugeGreen}},
             {{0, Tick::Long},
              {40, Tick::Long},
@@ -91,7 +91,7 @@ Scale temperature()
 
 Scale pressure()
 {
-    return {DialScale(kDialPivot, kDialPivot, kOilPressureTable),
+    return {DialScale(lubedual::pivot, lubedual::oil_pressure_calibration),
             {{5, 40, kGaugeYellow}, {40, 60, kGaugeGreen}},
             {{0, Tick::Long},
              {5, Tick::RedLine},
@@ -113,8 +113,8 @@ void paint_oil_hub(cairo_t* cr, Point centre) { paint_hub(cr, centre, kHubRadius
 
 Drawing lube_dual_dial()
 {
-    return {kDialSize,
-            kDialSize,
+    return {lubedual::dial.size.width,
+            lubedual::dial.size.height,
             [](cairo_t* cr) {
                 paint_dial_body(cr, kFaceRadius, 0x0119);
                 const Scale left = temperature(), right = pressure();
@@ -132,11 +132,11 @@ Drawing lube_dual_dial()
 
 Drawing lube_dual_needle()
 {
-    // The wedge runs from x 66 to its tip at x 124; the pivot (23, 23) lies in
-    // the black surround.
-    const Polygon wedge = pointer_outline(66, 124);
-    return {125,
-            47,
+    // The wedge runs from x 66 to its tip; the pivot lies in the black
+    // surround.
+    const Polygon wedge = pointer_outline(66, lubedual::needle_tip.x);
+    return {lubedual::needle.size.width,
+            lubedual::needle.size.height,
             [wedge](cairo_t* cr) {
                 fill_polygon_bleeding(cr, wedge, kWhite);
                 fill_polygon(cr, {{66, 24}, {125, 24}, {125, 25}, {66, 31.5}}, Rgb{228, 228, 234});
@@ -151,8 +151,8 @@ Drawing lube_dual_needle()
 Drawing lube_dual_hub_disc()
 {
     const Point centre{35.5, 35.5};
-    return {71,
-            72,
+    return {lubedual::hub_disc.size.width,
+            lubedual::hub_disc.size.height,
             [centre](cairo_t* cr) { paint_oil_hub(cr, centre); },
             outside_circle(centre.x, centre.y, kHubRadius),
             {}};
