@@ -51,31 +51,6 @@ protected:
     }
 };
 
-struct HeightCase {
-    std::int32_t y;
-    std::uint32_t value;
-};
-
-// Column height 68: the top row is full travel, the bottom edge 0, and a
-// pointer dragged beyond either end holds the lever at that end.
-constexpr HeightCase height_cases[] = {
-    {0, 16383},
-    {1, 16142},
-    {17, 12287},
-    {34, 8191},  // 8191.5 truncated
-    {51, 4095},
-    {67, 240},
-    {68, 0},
-    {-10, 16383},
-    {69, 0},
-    {80, 0},
-    {-1000000, 16383},
-    {1000000, 0},
-    {INT_MIN, 16383},
-    {INT_MAX, 0},
-    {INT_MIN + 68, 16383},
-};
-
 }  // namespace
 
 TEST_F(LeverDragTest, EachColumnSendsItsLeverValueFromThePointersHeight)
@@ -83,7 +58,7 @@ TEST_F(LeverDragTest, EachColumnSendsItsLeverValueFromThePointersHeight)
     for (int i = 0; i < 6; ++i) {
         const Lever& lever = levers[i];
         for (const int x : {lever.column_left, lever.column_right}) {
-            for (const HeightCase& c : height_cases) {
+            for (const HeightCase& c : lever_values) {
                 SCOPED_TRACE(std::string(lever.name) + " at x " + std::to_string(x) + ", y " + std::to_string(c.y));
                 rest_levers();
                 gauge->press(x, 30);

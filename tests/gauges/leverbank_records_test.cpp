@@ -21,7 +21,7 @@ TEST_F(LeverBankTest, BackgroundCarriesTheSixKnobsAndNothingElse)
     ASSERT_NE(root, nullptr);
     const ElementHeader& header = *root->record;
     EXPECT_EQ(header.type, element_static_image);
-    EXPECT_EQ(header.resource_id, 101);
+    EXPECT_EQ(header.resource_id, background_bitmap);
     EXPECT_EQ(header.position.x, 0);
     EXPECT_EQ(header.position.y, 0);
     EXPECT_EQ(header.draw_flags, 0x01u);

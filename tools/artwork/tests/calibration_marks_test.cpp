@@ -2,24 +2,23 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <span>
 
+#include "boosttach_expected.h"
+#include "burndial_expected.h"
+#include "lubedual_expected.h"
 #include "test_support.h"
 
 namespace {
 
-struct Pt {
-    double value;
-    int x, y;
-};
-
 // The needle records' tables, as pixels of each face.
-const std::vector<Pt> kTemperature = {{0, 102, 261}, {40, 56, 228}, {80, 33, 174}, {90, 32, 144}, {120, 66, 67}};
-const std::vector<Pt> kPressure = {{100, 238, 67}, {80, 268, 118}, {60, 274, 148}, {40, 260, 208}, {0, 217, 253}};
-const std::vector<Pt> kFuelFlowMarked = {
-    {3, 81, 68}, {5, 115, 46}, {10, 209, 50}, {15, 267, 128}, {20, 245, 218}, {25, 167, 261}, {30, 80, 232}};
-const std::vector<Pt> kRoundDial = {
-    {0, 235, 71}, {1, 267, 168}, {2, 210, 254}, {3, 112, 262}, {4, 44, 198}, {5, 45, 102}, {6, 108, 43}};
+using Pt = layout::CalibrationPoint;
+using Table = std::span<const Pt>;
+const Table kTemperature = expected::lubedual::temperature_table;
+const Table kPressure = expected::lubedual::pressure_table;
+const Table kFuelFlow = expected::burndial::table;
+const Table kFuelFlowMarked = kFuelFlow.subspan(1, kFuelFlow.size() - 2);  // 3 to 30
+const Table kRoundDial = expected::boosttach::boost_dial.table;
 
 // Samples the face along the ray from the pivot pixel's centre through the
 // point's centre, at `radius` from the pivot.
@@ -32,16 +31,16 @@ Rgb along_ray(const IndexedImage& face, const Pt& p, double radius)
 
 bool is_mark(Rgb c) { return is_mark_white(c) || is_mark_red(c); }
 
-void expect_points_on_outer_ends(const char* path, const std::vector<Pt>& points)
+void expect_points_on_outer_ends(const char* path, Table points)
 {
     const IndexedImage face = committed_bitmap(path);
     for (const Pt& p : points) {
-        SCOPED_TRACE(std::string(path) + " value " + std::to_string(p.value));
         const double r = std::hypot(p.x - 151.0, p.y - 151.0);
-        EXPECT_TRUE(is_mark(face.at(p.x, p.y))) << "the table pixel itself";
-        EXPECT_TRUE(is_mark(along_ray(face, p, r - 2))) << "just inside the point";
-        EXPECT_TRUE(is_mark(along_ray(face, p, r - 5)));
-        EXPECT_FALSE(is_mark(along_ray(face, p, r + 3))) << "the mark ends at the point";
+        EXPECT_TRUE(is_mark(face.at(p.x, p.y))) << path << " value " << p.value << ": the table pixel itself";
+        EXPECT_TRUE(is_mark(along_ray(face, p, r - 2))) << path << " value " << p.value << ": just inside the point";
+        EXPECT_TRUE(is_mark(along_ray(face, p, r - 5))) << path << " value " << p.value;
+        EXPECT_FALSE(is_mark(along_ray(face, p, r + 3)))
+            << path << " value " << p.value << ": the mark ends at the point";
     }
 }
 
@@ -59,7 +58,7 @@ TEST(CalibrationMarks, FuelFlowTablePointsEndTheirMarks)
 TEST(CalibrationMarks, FuelFlowEndPointsHaveNoMark)
 {
     const IndexedImage face = committed_bitmap("BurnDial2/102.bmp");
-    for (const Pt& p : {Pt{0, 60, 82}, Pt{31, 67, 219}})
+    for (const Pt& p : {kFuelFlow.front(), kFuelFlow.back()})
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
                 EXPECT_FALSE(is_mark(face.at(p.x + dx, p.y + dy))) << p.value << " at " << dx << "," << dy;

@@ -95,7 +95,7 @@ Drawing round_dial_face(RoundDial dial)
 
 Drawing round_dial_needle()
 {
-    // The hub disc is centred on (23.5, 23.5) and holds the pivot (21, 24); a
+    // The hub disc is centred on (23.5, 23.5) and holds the needle's pivot; a
     // dark neck carries the white pointer out from x 55 to its tip at x 124.
     const Point hub{23.5, 23.5};
     constexpr double kHubRadius = 23.5;  // 47 pixels across
