@@ -34,11 +34,11 @@ protected:
         return events;
     }
 
-    void expect_levers_at_rest_but(int moved) const
+    void expect_levers_at_rest_but(int moved, const std::string& context = "") const
     {
         for (int i = 0; i < 6; ++i) {
             if (i == moved) continue;
-            EXPECT_EQ(host.variable(levers[i].variable), resting_value(i)) << levers[i].name;
+            EXPECT_EQ(host.variable(levers[i].variable), resting_value(i)) << levers[i].name << context;
         }
     }
 
@@ -59,15 +59,17 @@ TEST_F(LeverDragTest, EachColumnSendsItsLeverValueFromThePointersHeight)
         const Lever& lever = levers[i];
         for (const int x : {lever.column_left, lever.column_right}) {
             for (const HeightCase& c : lever_values) {
-                SCOPED_TRACE(std::string(lever.name) + " at x " + std::to_string(x) + ", y " + std::to_string(c.y));
+                const std::string trace =
+                    std::string(lever.name) + " at x " + std::to_string(x) + ", y " + std::to_string(c.y);
                 rest_levers();
                 gauge->press(x, 30);
                 host.clear_log();
                 gauge->move(x, c.y);
                 gauge->release();
-                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{lever.key_event, c.value}}));
-                EXPECT_EQ(host.variable(lever.variable), double(c.value));
-                expect_levers_at_rest_but(i);
+                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{lever.key_event, c.value}}))
+                    << trace;
+                EXPECT_EQ(host.variable(lever.variable), double(c.value)) << trace;
+                expect_levers_at_rest_but(i, " after dragging " + trace);
             }
         }
     }
@@ -158,12 +160,13 @@ TEST_F(LeverDragTest, CallbacksReadOnlyYAndReturnZero)
         const gaugekit::MouseCallback callback = list[children[i]].callback;
         for (const std::uint32_t flags : {0u, 0x800000u, 0x20000000u, 0xFFFFFFFFu}) {
             for (const std::int32_t x : {0, 22, -5000, INT_MAX}) {
-                SCOPED_TRACE(std::string(levers[i].name) + ", flags " + std::to_string(flags) + ", x " +
-                             std::to_string(x));
+                const std::string trace =
+                    std::string(levers[i].name) + ", flags " + std::to_string(flags) + ", x " + std::to_string(x);
                 host.clear_log();
                 gaugekit::MousePosition position{x, 34};
-                EXPECT_EQ(callback(&position, flags), 0);
-                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[i].key_event, 8191}}));
+                EXPECT_EQ(callback(&position, flags), 0) << trace;
+                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[i].key_event, 8191}}))
+                    << trace;
             }
         }
     }

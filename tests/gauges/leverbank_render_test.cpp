@@ -35,10 +35,10 @@ TEST_F(LeverRenderTest, AtRestKnobsStandOnTheirPositionsCutOffAtTheBottom)
     ASSERT_EQ(frame.width, gauge_width);
     ASSERT_EQ(frame.height, gauge_height);
     for (const Lever& lever : levers) {
-        SCOPED_TRACE(lever.name);
-        EXPECT_EQ(first_drawn_row(frame, knob_middle(lever)), lever.knob_y);
+        const std::string trace = lever.name;
+        EXPECT_EQ(first_drawn_row(frame, knob_middle(lever)), lever.knob_y) << trace;
         // The knob reaches past row 67; what the gauge shows of it ends there.
-        EXPECT_NE(frame.at(knob_middle(lever), gauge_height - 1) & 0x00FFFFFFu, 0u);
+        EXPECT_NE(frame.at(knob_middle(lever), gauge_height - 1) & 0x00FFFFFFu, 0u) << trace;
     }
 }
 
@@ -54,17 +54,18 @@ TEST_F(LeverRenderTest, ADraggedKnobFollowsItsLever)
     for (int i = 0; i < 6; ++i) {
         const Lever& lever = levers[i];
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(lever.name) + ", y " + std::to_string(c.y));
+            const std::string trace = std::string(lever.name) + ", y " + std::to_string(c.y);
             for (const Lever& other : levers) host.set_variable(other.variable, 0.0);
             gauge->press(lever.column_left + 1, 60);
             gauge->move(lever.column_left + 1, c.y);
             gauge->release();
             gauge->frame();
-            EXPECT_EQ(gauge->element(lever.element)->shown, double(c.value));
+            EXPECT_EQ(gauge->element(lever.element)->shown, double(c.value)) << trace;
             const panelhost::Image& frame = gauge->frame_image();
             for (const Lever& other : levers) {
                 const int expected = &other == &lever ? other.knob_y - c.lift : other.knob_y;
-                EXPECT_EQ(first_drawn_row(frame, knob_middle(other)), expected) << other.name;
+                EXPECT_EQ(first_drawn_row(frame, knob_middle(other)), expected)
+                    << other.name << " after dragging " << trace;
             }
         }
     }
