@@ -2,6 +2,10 @@
 # built in a tree of its own beside the cross build.
 include(ExternalProject)
 
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/artwork/CMakeLists.txt)
+    message(FATAL_ERROR "The artwork generator is missing from tools/artwork")
+endif()
+
 set(ARTWORK_BUILD_DIR ${CMAKE_BINARY_DIR}/artwork-native)
 ExternalProject_Add(artwork_native
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/artwork
