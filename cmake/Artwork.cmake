@@ -15,11 +15,11 @@ ExternalProject_Add(artwork_native
     BUILD_ALWAYS TRUE
     USES_TERMINAL_BUILD TRUE)
 
-# Writes every bitmap and sound anew into resources/.
-add_custom_target(regenerate_artwork
-    COMMAND ${ARTWORK_BUILD_DIR}/artwork --out ${RESOURCES_DIR}
+# Writes every bitmap and sound anew into resources/, with the contact sheet
+# beside them: the generator's own regenerate target, run in its tree.
+add_custom_target(regenerate
+    COMMAND ${CMAKE_COMMAND} --build ${ARTWORK_BUILD_DIR} --target regenerate
     DEPENDS artwork_native
-    COMMENT "Regenerating resources/"
     VERBATIM)
 
 add_custom_target(contact_sheet
