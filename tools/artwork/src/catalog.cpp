@@ -31,8 +31,8 @@ const std::vector<BitmapResource>& bitmap_catalog()
             resource(lube, lubedual::hub_disc, lube_dual_hub_disc),
             resource({"BurnDial2"}, burndial::face, burn_dial_face),
             resource({"BurnDial2"}, burndial::needle, burn_dial_needle),
-            resource({"BoostDial"}, boosttach::face, [] { return round_dial_face(RoundDial::ManifoldPressure); }),
-            resource({"TachDial"}, boosttach::face, [] { return round_dial_face(RoundDial::EngineSpeed); }),
+            resource({"BoostDial"}, boosttach::face, [] { return round_dial_face(RoundDial::manifold_pressure); }),
+            resource({"TachDial"}, boosttach::face, [] { return round_dial_face(RoundDial::engine_speed); }),
             resource(round, boosttach::needle, round_dial_needle),
             resource(round, boosttach::centre_cap, round_dial_cap),
             resource({"LeverBank"}, leverbank::background, lever_bank_background),
@@ -44,7 +44,7 @@ const std::vector<BitmapResource>& bitmap_catalog()
         };
         // The selector in page order.
         const MonitorPage pages[] = {
-            MonitorPage::Inst, MonitorPage::Elec, MonitorPage::Power, MonitorPage::Temp, MonitorPage::Fuel};
+            MonitorPage::inst, MonitorPage::elec, MonitorPage::power, MonitorPage::temp, MonitorPage::fuel};
         for (int i = 0; i < enginereadout::page_count; ++i)
             c.push_back(resource(
                 {"EngineReadout"}, enginereadout::selector_knob[i], [page = pages[i]] { return monitor_knob(page); }));

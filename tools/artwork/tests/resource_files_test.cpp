@@ -65,7 +65,7 @@ int count_black(const IndexedImage& image)
 {
     int n = 0;
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == kPureBlack;
+        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == pure_black;
     return n;
 }
 
@@ -104,8 +104,8 @@ TEST(ResourceFiles, BlackOnlyInTheCornerNotchesOfPanelsAndSwitches)
     for (const Case& c : cases) {
         const IndexedImage image = committed_bitmap(c.path);
         EXPECT_EQ(count_black(image), c.black_pixels) << c.path;
-        EXPECT_EQ(image.at(0, 0), kPureBlack) << c.path;
-        EXPECT_EQ(image.at(image.width - 1, image.height - 1), kPureBlack) << c.path;
+        EXPECT_EQ(image.at(0, 0), pure_black) << c.path;
+        EXPECT_EQ(image.at(image.width - 1, image.height - 1), pure_black) << c.path;
     }
 }
 
@@ -128,8 +128,8 @@ TEST(ResourceFiles, RoundPicturesAreBlackOnlyRoundTheirDisc)
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
                 const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
-                if (d > c.radius + 0.01) EXPECT_EQ(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
-                if (d < c.radius - 0.01) EXPECT_NE(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
+                if (d > c.radius + 0.01) EXPECT_EQ(image.at(x, y), pure_black) << c.path << " " << x << "," << y;
+                if (d < c.radius - 0.01) EXPECT_NE(image.at(x, y), pure_black) << c.path << " " << x << "," << y;
             }
     }
 }
@@ -164,24 +164,24 @@ TEST(ResourceFiles, NeedlesPointAlongXWithTheirTipOnRows23And24)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const IndexedImage n = committed_bitmap(c.path);
-        EXPECT_EQ(n.at(c.pivot.x, c.pivot.y) == kPureBlack, c.pivot_on_black);
+        EXPECT_EQ(n.at(c.pivot.x, c.pivot.y) == pure_black, c.pivot_on_black);
         EXPECT_TRUE(is_mark_white(n.at(124, 23)));
         EXPECT_TRUE(is_mark_white(n.at(124, 24)));
-        EXPECT_EQ(n.at(124, 22), kPureBlack);
-        EXPECT_EQ(n.at(124, 25), kPureBlack);
-        for (int y = 17; y <= 30; ++y) EXPECT_NE(n.at(c.pointer_from, y), kPureBlack) << "row " << y;
-        EXPECT_EQ(n.at(c.pointer_from, 16), kPureBlack);
-        EXPECT_EQ(n.at(c.pointer_from, 31), kPureBlack);
+        EXPECT_EQ(n.at(124, 22), pure_black);
+        EXPECT_EQ(n.at(124, 25), pure_black);
+        for (int y = 17; y <= 30; ++y) EXPECT_NE(n.at(c.pointer_from, y), pure_black) << "row " << y;
+        EXPECT_EQ(n.at(c.pointer_from, 16), pure_black);
+        EXPECT_EQ(n.at(c.pointer_from, 31), pure_black);
         for (int x = c.pointer_from + 2; x <= 124; ++x) EXPECT_TRUE(is_mark_white(n.at(x, 23))) << "column " << x;
     }
     // The fuel flow needle's base strip and the needle hub of the round dials.
     const IndexedImage burn = committed_bitmap("BurnDial2/101.bmp");
     for (int x : {66, 67}) EXPECT_EQ(burn.at(x, 20), (Rgb{49, 49, 57}));
-    EXPECT_EQ(burn.at(65, 24), kPureBlack);
+    EXPECT_EQ(burn.at(65, 24), pure_black);
     const IndexedImage round = committed_bitmap("BoostDial/8192.bmp");
-    for (int x = 0; x <= 124; ++x) EXPECT_NE(round.at(x, 23), kPureBlack) << "hub to tip, column " << x;
-    EXPECT_NE(round.at(23, 0), kPureBlack);
-    EXPECT_NE(round.at(23, 46), kPureBlack);
+    for (int x = 0; x <= 124; ++x) EXPECT_NE(round.at(x, 23), pure_black) << "hub to tip, column " << x;
+    EXPECT_NE(round.at(23, 0), pure_black);
+    EXPECT_NE(round.at(23, 46), pure_black);
 }
 
 TEST(ResourceFiles, NamedFixedColoursAreExact)
@@ -223,10 +223,10 @@ TEST(ResourceFiles, LeverSlotsArePixelExact)
             EXPECT_EQ(bg.at(left + 1, y), (Rgb{40, 40, 40})) << left << "," << y;
             EXPECT_EQ(bg.at(left + 2, y), (Rgb{32, 32, 32})) << left << "," << y;
             const bool edge_row = y >= 10 && y <= 66;
-            EXPECT_EQ(bg.at(left, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
-            EXPECT_EQ(bg.at(left + 3, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
+            EXPECT_EQ(bg.at(left, y), edge_row ? (Rgb{8, 8, 8}) : pure_black) << left << "," << y;
+            EXPECT_EQ(bg.at(left + 3, y), edge_row ? (Rgb{8, 8, 8}) : pure_black) << left << "," << y;
         }
-        EXPECT_EQ(bg.at(left + 1, 8), kPureBlack);
+        EXPECT_EQ(bg.at(left + 1, 8), pure_black);
         slot_pixels += 2 * 59 + 2 * 57;
     }
     EXPECT_EQ(190 * 68 - count_black(bg), slot_pixels);  // black everywhere else
