@@ -80,8 +80,8 @@ constinit MouseRect mouse_list[] = {
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
 
-// The face is drawn at (9, 0), so on the gauge the marks lie 9 px right of
-// the table's points.
+// In the face bitmap's own pixels: on the gauge the marks lie as far right of
+// the table's points as the face stands from the gauge's left edge.
 constinit auto table = needle_table(design.calibration);
 
 // Shared by the face, the needle and the cap.
