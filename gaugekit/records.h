@@ -175,12 +175,18 @@ struct SliderElement {
     std::uint32_t host_words[6];
 };
 
+// The size of the text buffer the host hands a text field: the module writes
+// at most this many bytes, the terminating NUL included, and cuts a longer
+// text there. Every text a field shows in range needs 11; the rest is room
+// for values far out of range. The host must provide at least this many.
+inline constexpr std::size_t text_buffer_size = 16;
+
 struct StringElement {
     ElementHeader header;
     ModuleVar sources[3];
     std::uint32_t reserved_144[9];
     TextCallback callback;
-    char* text;  // host's: the field's buffer, set before the callback runs
+    char* text;  // host's: the field's buffer of text_buffer_size bytes, set before the callback runs
     std::uint32_t reserved_188;
     ImageSize box_size;
     std::uint32_t reserved_200[2];
@@ -305,18 +311,25 @@ static_assert(offsetof(SliderElement, y_scale) == 136);
 static_assert(offsetof(SliderElement, host_words) == 144);
 
 static_assert(sizeof(StringElement) == 312);
+static_assert(offsetof(StringElement, header) == 0);
 static_assert(offsetof(StringElement, sources) == 60);
+static_assert(offsetof(StringElement, reserved_144) == 144);
 static_assert(offsetof(StringElement, callback) == 180);
 static_assert(offsetof(StringElement, text) == 184);
+static_assert(offsetof(StringElement, reserved_188) == 188);
 static_assert(offsetof(StringElement, box_size) == 192);
+static_assert(offsetof(StringElement, reserved_200) == 200);
 static_assert(offsetof(StringElement, text_color) == 208);
 static_assert(offsetof(StringElement, back_color) == 212);
 static_assert(offsetof(StringElement, highlight_color) == 216);
+static_assert(offsetof(StringElement, reserved_220) == 220);
 static_assert(offsetof(StringElement, font_name) == 248);
 static_assert(offsetof(StringElement, font_weight) == 280);
 static_assert(offsetof(StringElement, font_charset) == 284);
 static_assert(offsetof(StringElement, text_format) == 288);
 static_assert(offsetof(StringElement, max_chars) == 292);
+static_assert(offsetof(StringElement, reserved_296) == 296);
+static_assert(text_buffer_size >= 11 && text_buffer_size <= 32);
 
 static_assert(sizeof(MouseRect) == 44);
 static_assert(offsetof(MouseRect, x) == 4);

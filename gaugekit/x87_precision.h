@@ -25,4 +25,20 @@ inline double at_double_precision(double value, Convert convert)
     return result;
 }
 
+// The same for a conversion of several values: inputs is a plain record of
+// them (tied to the switch to double precision as a whole), and the result
+// may be any plain record (stored, and so rounded to double, before the
+// switch back).
+template <typename Inputs, typename Convert>
+inline auto at_double_precision(Inputs inputs, Convert convert)
+{
+    unsigned short host_control;
+    __asm__ volatile("fnstcw %0" : "=m"(host_control));
+    unsigned short ours = static_cast<unsigned short>((host_control & ~x87_precision_mask) | x87_precision_double);
+    __asm__ volatile("fldcw %1" : "+m"(inputs) : "m"(ours));
+    auto result = convert(inputs);
+    __asm__ volatile("fldcw %1" : "+m"(result) : "m"(host_control));
+    return result;
+}
+
 }  // namespace gaugekit

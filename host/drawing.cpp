@@ -91,7 +91,10 @@ void Gauge::draw_elements()
             validator_.check_icon_index(*element);
             if (element->shown >= 0) blit(frame_, element->images[std::size_t(element->shown)], x, y);
             break;
-        default: break;  // string elements: the host keeps their text (HostElement::text) and draws none
+        case element_string:
+            draw_text_box(frame_, *reinterpret_cast<const StringElement*>(record), element->text);
+            break;
+        default: break;
         }
     }
 }

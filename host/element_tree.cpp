@@ -127,15 +127,15 @@ void Gauge::update_elements()
         case element_string: {
             auto* string = reinterpret_cast<StringElement*>(record);
             for (ModuleVar& source : string->sources) refresh(source);
-            std::fill(std::begin(element->text_buffer), std::end(element->text_buffer), '\0');
-            string->text = element->text_buffer;
+            element->text.clear();
             if (TextCallback callback = string->callback) {
+                prepare_text_buffer(*string, element->text_buffer);
                 const double value = element->shown;
                 element->shown =
                     call_back("text callback of element " + element->path, [&] { return callback(value); });
+                validator_.check_text_buffer(*element);
+                element->text = text_of(element->text_buffer);
             }
-            element->text_buffer[sizeof element->text_buffer - 1] = '\0';
-            element->text = element->text_buffer;
             break;
         }
         default: break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
     void release();
     void click(int x, int y);
     bool mouse_registered() const { return mouse_registered_; }
+    // What the module's mouse callback returned for the last press or move;
+    // empty when the last press reached no callback.
+    std::optional<std::int32_t> last_mouse_result() const { return last_mouse_result_; }
     const std::vector<MouseArea>& mouse_areas() const { return mouse_areas_; }
 
     std::string describe(const std::string& record, const std::string& problem) const;
@@ -147,6 +151,7 @@ private:
     bool mouse_registered_ = false;
     const MouseArea* captured_ = nullptr;
     gaugekit::MousePosition mouse_position_{};
+    std::optional<std::int32_t> last_mouse_result_;
 
     std::string pending_error_;
 };

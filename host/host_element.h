@@ -7,6 +7,7 @@
 
 #include "image.h"
 #include "records.h"
+#include "text_box.h"
 
 namespace panelhost {
 
@@ -27,7 +28,7 @@ struct HostElement {
     double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
     double shown_x = 0.0;  // slider x value
     std::string text;      // text elements: the last text written
-    char text_buffer[64] = {};
+    TextBuffer text_buffer{};
 };
 
 }  // namespace panelhost

@@ -1,12 +1,15 @@
 // panelhost: loads gauge modules as the simulator does, runs them for a few
 // frames and writes what each draws to a PNG.
 //
-//   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] [GAUGE.gau...]
+//   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--click X,Y]... [--frames N]
+//             [--zoom N] [GAUGE.gau...]
 //
 // Without gauges it runs every .gau beside the program. With more than one
 // gauge it also writes panel.png, all of them side by side. The host variables
 // start from the cruise preset (both engines running) unless another preset
-// is named; --set then changes single variables.
+// is named; --set then changes single variables. --click clicks each gauge at
+// that point of its own, in the order given, once it has started; --zoom
+// writes every picture N times as large, for a closer look.
 #include <windows.h>
 
 #include <algorithm>
@@ -44,8 +47,8 @@ std::vector<std::string> modules_beside_program()
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr,
-                 "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--frames N] "
-                 "[GAUGE.gau...]\n",
+                 "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... "
+                 "[--click X,Y]... [--frames N] [--zoom N] [GAUGE.gau...]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -78,6 +81,15 @@ panelhost::Image compose_panel(const std::vector<std::pair<std::string, panelhos
     return panel;
 }
 
+// Each pixel as a block of zoom x zoom.
+panelhost::Image zoomed(const panelhost::Image& image, int zoom)
+{
+    panelhost::Image large(image.width * zoom, image.height * zoom);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) large.at(x, y) = image.at(x / zoom, y / zoom);
+    return large;
+}
+
 std::string stem(const std::string& path)
 {
     std::string name = path.substr(path.find_last_of("\\/") + 1);
@@ -90,6 +102,8 @@ int main(int argc, char** argv)
 {
     std::string out = ".";
     int frames = 2;
+    int zoom = 1;
+    std::vector<std::pair<int, int>> clicks;
     std::vector<panelhost::VariableSetting> preset;
     panelhost::preset_variables("cruise", preset);
     std::vector<panelhost::VariableSetting> settings;
@@ -108,6 +122,15 @@ int main(int argc, char** argv)
         } else if (arg == "--frames") {
             frames = std::atoi(next().c_str());
             if (frames < 1) usage("--frames needs a number from 1 up");
+        } else if (arg == "--zoom") {
+            zoom = std::atoi(next().c_str());
+            if (zoom < 1 || zoom > 16) usage("--zoom needs a number from 1 to 16");
+        } else if (arg == "--click") {
+            const std::string point = next();
+            int x = 0, y = 0;
+            char end = 0;
+            if (std::sscanf(point.c_str(), "%d,%d%c", &x, &y, &end) != 2) usage("--click needs X,Y, not " + point);
+            clicks.emplace_back(x, y);
         } else if (arg == "--set") {
             const std::string setting = next();
             const auto equals = setting.find('=');
@@ -139,8 +162,9 @@ int main(int argc, char** argv)
         for (const auto& path : paths) {
             panelhost::Gauge& gauge = host.load(path);
             gauge.start();
+            for (const auto& [x, y] : clicks) gauge.click(x, y);
             for (int frame = 0; frame < frames; ++frame) gauge.frame();
-            pictures.emplace_back(out + "/" + stem(path) + ".png", gauge.frame_image());
+            pictures.emplace_back(out + "/" + stem(path) + ".png", zoomed(gauge.frame_image(), zoom));
             gauge.kill();
         }
         // Written only once every gauge has run.

@@ -98,7 +98,7 @@ void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
     mouse_position_ = {relative(x, area.x), relative(y, area.y)};
     MouseCallback callback = area.rect->callback;
     call_module("mouse callback of mouse list record " + std::to_string(area.index + 1),
-                [&] { callback(&mouse_position_, flags); });
+                [&] { last_mouse_result_ = callback(&mouse_position_, flags); });
 }
 
 // A press in a child acts as the child says: its callback gets the event
@@ -107,6 +107,7 @@ void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
 // until release.
 void Gauge::press(int x, int y)
 {
+    last_mouse_result_.reset();
     const MouseHit hit = hit_test(x, y);
     if (!hit.child) return;
     const MouseArea& area = *hit.child;

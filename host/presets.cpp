@@ -22,12 +22,29 @@ const std::vector<VariableSetting> cruise = {
     {hv::mixture_lever_2, 13000},
 };
 
+// And for the engine data monitor of the same cruise: 800 C turbine inlet,
+// 105 of 150 gallons left (4:22 at 24 gallons per hour), 10 A of charge,
+// 15 C outside.
+const std::vector<VariableSetting> cruise_monitor = {
+    {hv::turbine_inlet_temperature_1, 15241},  // raw * 0.052490234 C
+    {hv::turbine_inlet_temperature_2, 15241},
+    {hv::tank_capacity_a, 50.0},
+    {hv::tank_capacity_b, 50.0},
+    {hv::tank_capacity_c, 25.0},
+    {hv::tank_capacity_d, 25.0},
+    {hv::fuel_quantity_a, 60.0},
+    {hv::fuel_quantity_b, 45.0},
+    {hv::battery_charge_current, 6554},           // raw / 655.35 A
+    {hv::outside_air_temperature, 15.0 / 256.0},  // raw * 256 C
+};
+
 }  // namespace
 
 bool preset_variables(const std::string& name, std::vector<VariableSetting>& out)
 {
     if (name == "cruise") {
         out = cruise;
+        out.insert(out.end(), cruise_monitor.begin(), cruise_monitor.end());
         return true;
     }
     if (name == "cold") {

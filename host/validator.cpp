@@ -252,6 +252,12 @@ void Validator::check_module_var(const char* service, const ModuleVar* var) cons
         fail(service, "the ModuleVar at " + address(var) + " does not lie in the module's static data");
 }
 
+void Validator::check_text_buffer(const HostElement& text_field) const
+{
+    const std::string problem = text_buffer_problem(text_field.text_buffer);
+    if (!problem.empty()) fail(element_name(text_field.path, text_field.record) + ", field text", problem);
+}
+
 void Validator::check_icon_index(const HostElement& icon) const
 {
     const double index = icon.shown;

@@ -20,6 +20,8 @@
 //   closes nothing or a list that ends with parents open, a rectangle of
 //   negative size, an unknown kind, a callback outside the module;
 // - at initialize_var and lookup_var: a ModuleVar outside the module;
+// - after a text callback: a text buffer written past its end or left
+//   without a NUL;
 // - while drawing: an icon callback's answer that is not an image index.
 // Calls made out of order (a service given another gauge's root, a mouse
 // list registered before it was installed, a variable looked up before it
@@ -64,6 +66,7 @@ public:
 
     void check_module_var(const char* service, const gaugekit::ModuleVar* var) const;
 
+    void check_text_buffer(const HostElement& text_field) const;
     void check_icon_index(const HostElement& icon) const;
 
 private:

@@ -20,6 +20,7 @@ packages=(
   g++ libcairo2-dev libfreetype-dev libimagequant-dev fonts-dejavu-core fonts-dejavu-extra   # the artwork generator
   xvfb xauth                    # a display for the host's window
   bc                            # arithmetic in the review scripts
+  fonts-liberation              # Liberation Mono: the fixed-pitch face the host draws "Courier New" texts in
 )
 
 missing=()

@@ -1,0 +1,207 @@
+#include "text_format.h"
+
+#include <bit>
+
+#include "records.h"
+
+namespace gaugekit {
+
+namespace {
+
+// Writes into a text buffer, dropping what does not fit before the NUL.
+struct TextWriter {
+    char* text;
+    int length = 0;
+
+    void put(char c)
+    {
+        if (length < int(text_buffer_size) - 1) text[length++] = c;
+    }
+    void put(const char* part)
+    {
+        while (*part) put(*part++);
+    }
+    void repeat(char c, int count)
+    {
+        for (; count > 0; --count) put(c);
+    }
+    void finish() { text[length] = '\0'; }
+};
+
+// An unsigned integer of up to 34 32-bit words, least significant first:
+// wide enough for the largest double times 10^3.
+struct WideInteger {
+    std::uint32_t words[34] = {};
+    int count = 0;  // words in use; the top one is not 0
+};
+
+// The decimal digits of a number, most significant first; "0" for 0.
+struct Digits {
+    char digit[34 * 10] = {};
+    int count = 0;
+};
+
+Digits digits_of(WideInteger number)
+{
+    constexpr std::uint32_t chunk = 1000000000u;  // nine digits
+    std::uint32_t chunks[40];
+    int chunk_count = 0;
+    while (number.count > 0 && number.words[number.count - 1] == 0) --number.count;
+    while (number.count > 0) {
+        std::uint64_t remainder = 0;
+        for (int i = number.count - 1; i >= 0; --i) {
+            const std::uint64_t current = (remainder << 32) | number.words[i];
+            number.words[i] = std::uint32_t(current / chunk);
+            remainder = current % chunk;
+        }
+        chunks[chunk_count++] = std::uint32_t(remainder);
+        while (number.count > 0 && number.words[number.count - 1] == 0) --number.count;
+    }
+    Digits digits;
+    for (int c = chunk_count - 1; c >= 0; --c) {
+        char nine[9];
+        std::uint32_t value = chunks[c];
+        for (int i = 8; i >= 0; --i, value /= 10) nine[i] = char('0' + value % 10);
+        int first = 0;
+        if (digits.count == 0)
+            while (first < 8 && nine[first] == '0') ++first;
+        for (int i = first; i < 9; ++i) digits.digit[digits.count++] = nine[i];
+    }
+    if (digits.count == 0) digits.digit[digits.count++] = '0';
+    return digits;
+}
+
+WideInteger wide(std::uint64_t value)
+{
+    WideInteger number;
+    number.words[0] = std::uint32_t(value);
+    number.words[1] = std::uint32_t(value >> 32);
+    number.count = 2;
+    return number;
+}
+
+constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000};
+constexpr int max_precision = 3;
+
+// |value| * 10^precision rounded to the nearest integer, halfway away from
+// zero, exactly: value is mantissa * 2^exponent, and mantissa * 10^3 stays
+// below 2^63.
+WideInteger scaled_magnitude(double value, int precision)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int biased_exponent = int((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    int exponent = -1074;  // subnormal
+    if (biased_exponent != 0) {
+        mantissa |= std::uint64_t(1) << 52;
+        exponent = biased_exponent - 1075;
+    }
+    const std::uint64_t scaled = mantissa * powers_of_ten[precision];
+    if (exponent < 0) {
+        const int shift = -exponent;
+        if (shift >= 64) return wide(0);  // below a half: scaled < 2^63
+        std::uint64_t whole = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
+        if (rest >= (std::uint64_t(1) << (shift - 1))) ++whole;
+        return wide(whole);
+    }
+    // A whole number: scaled shifted left by exponent (at most 971).
+    WideInteger number;
+    const int word_shift = exponent / 32, bit_shift = exponent % 32;
+    const std::uint32_t low = std::uint32_t(scaled), high = std::uint32_t(scaled >> 32);
+    number.words[word_shift] = low << bit_shift;
+    number.words[word_shift + 1] = bit_shift == 0 ? high : (high << bit_shift) | (low >> (32 - bit_shift));
+    number.words[word_shift + 2] = bit_shift == 0 ? 0 : high >> (32 - bit_shift);
+    number.count = word_shift + 3;
+    return number;
+}
+
+// digits with a decimal point before the last precision of them, at least
+// one digit before it, right-aligned in width.
+void put_number(TextWriter& out, bool negative, const Digits& digits, int precision, int width, bool zero_pad)
+{
+    const int shown = digits.count > precision ? digits.count : precision + 1;
+    const int length = int(negative) + shown + (precision > 0 ? 1 : 0);
+    if (!zero_pad) out.repeat(' ', width - length);
+    if (negative) out.put('-');
+    if (zero_pad) out.repeat('0', width - length);
+    const int leading_zeros = shown - digits.count;
+    for (int i = 0; i < shown; ++i) {
+        if (i == shown - precision) out.put('.');
+        out.put(i < leading_zeros ? '0' : digits.digit[i - leading_zeros]);
+    }
+}
+
+void put_integer(TextWriter& out, double argument, int width, bool zero_pad)
+{
+    const std::int64_t value = truncated_int32(argument);
+    const std::uint64_t magnitude = std::uint64_t(value < 0 ? -value : value);
+    put_number(out, value < 0, digits_of(wide(magnitude)), 0, width, zero_pad);
+}
+
+void put_fixed(TextWriter& out, double argument, int precision, int width, bool zero_pad)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(argument);
+    const bool negative = (bits >> 63) != 0;
+    if (((bits >> 52) & 0x7FF) == 0x7FF) {  // NaN or an infinity
+        const bool not_a_number = (bits & ((std::uint64_t(1) << 52) - 1)) != 0;
+        const char* word = not_a_number ? "nan" : negative ? "-inf" : "inf";
+        int length = 0;
+        while (word[length]) ++length;
+        out.repeat(' ', width - length);
+        out.put(word);
+        return;
+    }
+    put_number(out, negative, digits_of(scaled_magnitude(argument, precision)), precision, width, zero_pad);
+}
+
+}  // namespace
+
+std::int32_t truncated_int32(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483648.0) return INT32_MAX;
+    if (value <= -2147483649.0) return INT32_MIN;
+    return std::int32_t(value);
+}
+
+void copy_text(char* buffer, const char* text)
+{
+    TextWriter out{buffer};
+    out.put(text);
+    out.finish();
+}
+
+void format_text(char* buffer, const char* format, const double* arguments, int argument_count)
+{
+    TextWriter out{buffer};
+    int next = 0;
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%') {
+            out.put(*f);
+            continue;
+        }
+        if (*++f == '%') {
+            out.put('%');
+            continue;
+        }
+        const bool zero_pad = *f == '0';
+        if (zero_pad) ++f;
+        auto number = [&f] {
+            int value = 0;
+            for (; *f >= '0' && *f <= '9'; ++f) value = value < 100 ? value * 10 + (*f - '0') : value;
+            return value;
+        };
+        const int width = number();
+        int precision = max_precision;
+        if (*f == '.') ++f, precision = number();
+        if (precision > max_precision) precision = max_precision;
+        if (*f == '\0') break;
+        const double argument = next < argument_count ? arguments[next++] : 0.0;
+        if (*f == 'd') put_integer(out, argument, width, zero_pad);
+        if (*f == 'f') put_fixed(out, argument, precision, width, zero_pad);
+    }
+    out.finish();
+}
+
+}  // namespace gaugekit

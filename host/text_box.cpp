@@ -1,0 +1,151 @@
+#include "text_box.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "host_error.h"
+
+namespace panelhost {
+
+namespace {
+
+using gaugekit::StringElement;
+using gaugekit::text_buffer_size;
+
+constexpr char unwritten = '#';
+
+std::uint8_t guard_byte(std::size_t i) { return std::uint8_t(0xA5 ^ i); }
+
+// The record's face name, which need not end within its field.
+std::string face_name(const StringElement& record)
+{
+    const char* name = record.font_name;
+    return std::string(name, strnlen(name, sizeof record.font_name - 1));
+}
+
+HFONT make_font(const StringElement& record, int height)
+{
+    return CreateFontA(height,
+                       0,
+                       0,
+                       0,
+                       record.font_weight,
+                       FALSE,
+                       FALSE,
+                       FALSE,
+                       DWORD(record.font_charset) & 0xFF,
+                       OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS,
+                       NONANTIALIASED_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE,
+                       face_name(record).c_str());
+}
+
+// The largest cell height, at most the box's, at which max_chars characters
+// of the font fit the box's width. Worked out once for each kind of box.
+int fitting_height(HDC dc, const StringElement& record, int width, int height)
+{
+    const int chars = std::clamp<std::int32_t>(record.max_chars, 1, 256);
+    using Key = std::tuple<std::string, std::int32_t, std::int32_t, int, int, int>;
+    static std::map<Key, int> known;
+    const Key key{face_name(record), record.font_weight, record.font_charset, width, height, chars};
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    const std::string sample(std::size_t(chars), '0');
+    int fitting = 1;
+    for (int cell = height; cell > 1; --cell) {
+        HFONT font = make_font(record, cell);
+        HGDIOBJ previous = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, sample.c_str(), chars, &size);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        if (size.cx <= width && size.cy <= height) {
+            fitting = cell;
+            break;
+        }
+    }
+    known.emplace(key, fitting);
+    return fitting;
+}
+
+}  // namespace
+
+void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
+{
+    std::memset(buffer.bytes, unwritten, sizeof buffer.bytes);
+    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i) buffer.guard[i] = guard_byte(i);
+    record.text = buffer.bytes;
+}
+
+std::string text_buffer_problem(const TextBuffer& buffer)
+{
+    const std::string size = std::to_string(text_buffer_size) + "-byte text buffer";
+    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i)
+        if (buffer.guard[i] != guard_byte(i))
+            return "the text callback wrote past its " + size + " (byte " + std::to_string(text_buffer_size + i) +
+                   " changed)";
+    if (!std::memchr(buffer.bytes, '\0', sizeof buffer.bytes)) return "the text callback left no NUL in its " + size;
+    return "";
+}
+
+std::string text_of(const TextBuffer& buffer)
+{
+    return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
+}
+
+void draw_text_box(Image& frame, const StringElement& record, const std::string& text)
+{
+    const int width = record.box_size.width, height = record.box_size.height;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP box_bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dc || !box_bitmap || !bits) {
+        if (box_bitmap) DeleteObject(box_bitmap);
+        if (dc) DeleteDC(dc);
+        throw HostError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                        " bitmap to draw a text in");
+    }
+    HGDIOBJ previous_bitmap = SelectObject(dc, box_bitmap);
+
+    RECT box{0, 0, width, height};
+    HBRUSH back = CreateSolidBrush(record.back_color & 0x00FFFFFF);
+    FillRect(dc, &box, back);
+    DeleteObject(back);
+
+    HFONT font = make_font(record, fitting_height(dc, record, width, height));
+    HGDIOBJ previous_font = SelectObject(dc, font);
+    SetTextColor(dc, record.text_color & 0x00FFFFFF);
+    SetBkMode(dc, TRANSPARENT);
+    // The host's copy of the text is drawn, never changed in place.
+    std::string shown = text;
+    DrawTextA(dc, shown.data(), int(shown.size()), &box, record.text_format & ~UINT(DT_MODIFYSTRING));
+    GdiFlush();
+
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int at_x = record.header.position.x + x, at_y = record.header.position.y + y;
+            if (frame.contains(at_x, at_y)) frame.at(at_x, at_y) = 0xFF000000u | (pixels[y * width + x] & 0x00FFFFFFu);
+        }
+
+    SelectObject(dc, previous_font);
+    DeleteObject(font);
+    SelectObject(dc, previous_bitmap);
+    DeleteObject(box_bitmap);
+    DeleteDC(dc);
+}
+
+}  // namespace panelhost
