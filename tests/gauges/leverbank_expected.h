@@ -61,8 +61,8 @@ inline constexpr HeightCase lever_values[] = {
 };
 
 // The value a drag sends from height y, as the table above gives it; a
-// height the table lacks does not compile.
-consteval std::uint32_t lever_value_at(std::int32_t y)
+// height the table lacks is an error (at compile time where y is constant).
+constexpr std::uint32_t lever_value_at(std::int32_t y)
 {
     for (const HeightCase& c : lever_values)
         if (c.y == y) return c.value;

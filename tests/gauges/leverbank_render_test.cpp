@@ -47,10 +47,9 @@ TEST_F(LeverRenderTest, ADraggedKnobFollowsItsLever)
 {
     struct Case {
         int y;
-        std::uint32_t value;
-        int lift;  // round(value * 0.002563)
+        int lift;  // round(value * 0.002563), the value a drag sends from y
     };
-    const Case cases[] = {{0, 16383, 42}, {17, 12287, 31}, {34, 8191, 21}, {67, 240, 1}, {68, 0, 0}};
+    const Case cases[] = {{0, 42}, {17, 31}, {34, 21}, {67, 1}, {68, 0}};
     for (int i = 0; i < 6; ++i) {
         const Lever& lever = levers[i];
         for (const Case& c : cases) {
@@ -60,7 +59,7 @@ TEST_F(LeverRenderTest, ADraggedKnobFollowsItsLever)
             gauge->move(lever.column_left + 1, c.y);
             gauge->release();
             gauge->frame();
-            EXPECT_EQ(gauge->element(lever.element)->shown, double(c.value)) << trace;
+            EXPECT_EQ(gauge->element(lever.element)->shown, double(lever_value_at(c.y))) << trace;
             const panelhost::Image& frame = gauge->frame_image();
             for (const Lever& other : levers) {
                 const int expected = &other == &lever ? other.knob_y - c.lift : other.knob_y;
