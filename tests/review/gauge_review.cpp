@@ -21,6 +21,7 @@
 #include "boosttach_expected.h"
 #include "burndial_expected.h"
 #include "leverbank_expected.h"
+#include "last_chance.h"
 #include "lubedual_expected.h"
 #include "panel_host.h"
 
@@ -49,8 +50,9 @@ bool draw(const std::string& module, const Settings& settings, const std::string
         gauge.frame();
         CreateDirectoryA(folder.c_str(), nullptr);
         const std::string file = folder + "/" + name + ".png";
-        if (!panelhost::write_png(file, gauge.frame_image())) {
-            std::fprintf(stderr, "gauge_review: cannot write %s\n", file.c_str());
+        std::string why;
+        if (!panelhost::write_png(file, gauge.frame_image(), why)) {
+            std::fprintf(stderr, "gauge_review: cannot write %s: %s\n", file.c_str(), why.c_str());
             return false;
         }
         gauge.kill();
@@ -195,6 +197,7 @@ bool draw_levers(const std::string& out)
 
 int main(int argc, char** argv)
 {
+    last_chance::install("gauge_review");
     const std::string what = argc == 3 ? argv[1] : "";
     if (what == "dials") return draw_dials(argv[2]) ? 0 : 1;
     if (what == "levers") return draw_levers(argv[2]) ? 0 : 1;
