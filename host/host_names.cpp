@@ -76,7 +76,7 @@ bool starts_like_number(const std::string& text)
 
 template <typename Id, std::size_t count>
 bool parse_named(const std::string& text, const Named<Id> (&table)[count], long long low, long long high,
-                 const char* what, Id& id, std::string& why)
+                 const char* what, const char* named_what, Id& id, std::string& why)
 {
     if (starts_like_number(text)) {
         long long number = 0;
@@ -94,7 +94,7 @@ bool parse_named(const std::string& text, const Named<Id> (&table)[count], long 
             return true;
         }
     }
-    why = "no " + std::string(what) + " called '" + text + "': give its id or one of the host's names";
+    why = "no " + std::string(named_what) + " called '" + text + "': give its id or one of the host's names";
     return false;
 }
 
@@ -102,12 +102,12 @@ bool parse_named(const std::string& text, const Named<Id> (&table)[count], long 
 
 bool parse_variable(const std::string& text, std::int32_t& id, std::string& why)
 {
-    return parse_named(text, variables, INT32_MIN, INT32_MAX, "variable", id, why);
+    return parse_named(text, variables, INT32_MIN, INT32_MAX, "variable", "host variable", id, why);
 }
 
 bool parse_key_event(const std::string& text, std::uint32_t& id, std::string& why)
 {
-    return parse_named(text, key_events, 0, UINT32_MAX, "key event", id, why);
+    return parse_named(text, key_events, 0, UINT32_MAX, "key event", "key event", id, why);
 }
 
 std::string variable_name(std::int32_t id)
