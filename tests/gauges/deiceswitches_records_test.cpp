@@ -1,7 +1,6 @@
 // The switch panel's records as the host receives them: header, the
 // background with its five switch icons, and the five click areas.
 #include "deiceswitches_fixture.h"
-#include "identifiers.h"
 
 using namespace gaugekit;
 using namespace deiceswitches_test;
