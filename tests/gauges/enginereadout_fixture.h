@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "clicking_gauge_fixture.h"
 #include "enginereadout_expected.h"
-#include "fake_sound.h"
-#include "test_support.h"
 
 namespace enginereadout_test {
 
@@ -27,22 +26,9 @@ struct Point {
 
 using Setting = std::pair<std::int32_t, double>;
 
-class EngineReadoutTest : public HostTest {
+class EngineReadoutTest : public ClickingGaugeTest {
 protected:
-    panelhost::Gauge* gauge = nullptr;
-    std::unique_ptr<FakeSound> sound;
-
-    void SetUp() override
-    {
-        gauge = &host.load(module_path(module));
-        sound = std::make_unique<FakeSound>(gauge->module_handle());
-        ASSERT_TRUE(sound->installed());
-        gauge->start();
-        host.clear_log();
-        sound->calls.clear();
-    }
-
-    void TearDown() override { EXPECT_EQ(sound->misuses, std::vector<std::string>{}); }
+    EngineReadoutTest() : ClickingGaugeTest(module) {}
 
     void select(Page page) { click_middle(page_areas[page]); }
     void toggle_unit() { click_middle(sel_area); }
@@ -51,7 +37,6 @@ protected:
         const layout::Point p = middle_of(area);
         gauge->click(p.x, p.y);
     }
-    int clicks_heard() const { return sound->count("play 0 0 0"); }
 
     // The twenty variables at 0 but for settings, then two updates: the
     // texts are made from what the update before looked up.
