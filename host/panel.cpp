@@ -100,8 +100,17 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                 placement.path = candidate;
             } else if (line.gauge.empty()) {
                 // No module of that name: a gauge of that name in any module.
-                for (const auto& found : all_modules())
-                    if (found.problem.empty() && same_name(found.gauge_name, module)) placement.path = found.path;
+                // The first, in file name order, when more than one holds it,
+                // that no earlier line has placed.
+                for (const auto& found : all_modules()) {
+                    const bool placed = std::any_of(placements.begin(), placements.end(), [&](const PanelPlacement& p) {
+                        return same_name(p.path, found.path);
+                    });
+                    if (found.problem.empty() && !placed && same_name(found.gauge_name, module)) {
+                        placement.path = found.path;
+                        break;
+                    }
+                }
                 if (placement.path.empty()) {
                     problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
                                        folder + ", and no gauge called '" + module + "' in its modules");

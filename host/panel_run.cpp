@@ -92,6 +92,7 @@ RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
             for (std::size_t s = snapshots_before; s < result.snapshots.size(); ++s)
                 result.snapshots[s].second = picture;
             if (recording) (*settings.recorder)->add(picture);
+            else if (settings.recorder && *settings.recorder) (*settings.recorder)->pass();
             if (for_sheet) result.sheet.push_back(picture);
             if (last) result.last = std::move(picture);
         } else if (settings.recorder && *settings.recorder) {

@@ -3,10 +3,18 @@
 // puts a gauge through, and the default flight's answer to its levers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
 #include "flight.h"
 #include "host_names.h"
 #include "identifiers.h"
 #include "panel_file.h"
+#include "recorder.h"
 #include "scaling.h"
 #include "scenario.h"
 
@@ -285,4 +293,80 @@ TEST(DefaultFlight, FollowsTheLeversWhoeverSetsThem)
     }
     const Flight cut_off = fly(90, 100, [](EngineLevers(&levers)[2]) { levers[1].mixture = 0; });
     EXPECT_FALSE(cut_off.engine(1).running) << "the mixture at cut-off stops the engine";
+}
+
+namespace {
+
+struct Chunk {
+    std::string type;
+    std::vector<std::uint8_t> body;
+};
+
+std::uint32_t big_endian(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+std::vector<Chunk> chunks_of(const std::vector<std::uint8_t>& png)
+{
+    std::vector<Chunk> found;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t size = big_endian(&png[at]);
+        found.push_back({std::string(png.begin() + at + 4, png.begin() + at + 8),
+                         std::vector<std::uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + size)});
+        at += 12 + size;
+    }
+    return found;
+}
+
+// The RGBA rows of one frame's image data, as a viewer decodes them.
+std::vector<std::uint8_t> rows_of(const std::uint8_t* data, int size, int width, int height)
+{
+    int length = 0;
+    char* raw = stbi_zlib_decode_malloc(reinterpret_cast<const char*>(data), size, &length);
+    const int stride = width * 4;
+    EXPECT_EQ(length, (stride + 1) * height);
+    std::vector<std::uint8_t> out(std::size_t(stride) * height);
+    for (int y = 0; y < height && raw; ++y) {
+        const std::uint8_t filter = std::uint8_t(raw[y * (stride + 1)]);
+        for (int x = 0; x < stride; ++x) {
+            const int a = x >= 4 ? out[y * stride + x - 4] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+            const int c = x >= 4 && y > 0 ? out[(y - 1) * stride + x - 4] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predictor[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+            out[y * stride + x] = std::uint8_t(std::uint8_t(raw[y * (stride + 1) + 1 + x]) + predictor[filter]);
+        }
+    }
+    std::free(raw);
+    return out;
+}
+
+}  // namespace
+
+TEST(Recorder, KeepsOnlyWhatChangesAndPlaysBackToEveryFrame)
+{
+    Image first(4, 3, 0xFF102030), second = first;
+    second.at(2, 1) = 0xFFFFFFFF;
+    Recorder recorder(18, 1);
+    recorder.add(first);
+    recorder.add(first);  // unchanged: the first frame shows twice as long
+    recorder.add(second);
+    const std::vector<Chunk> chunks = chunks_of(recorder.apng());
+    std::vector<std::string> types;
+    for (const auto& chunk : chunks) types.push_back(chunk.type);
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "IEND"}));
+    ASSERT_EQ(types.size(), 7u);
+    EXPECT_EQ(big_endian(&chunks[1].body[0]), 2u) << "two frames";
+    const auto& opening = chunks[2].body;
+    EXPECT_EQ(opening[20] << 8 | opening[21], 2) << "delay: two frames of the run";
+    EXPECT_EQ(opening[22] << 8 | opening[23], 18) << "... of 1/18 s";
+    const auto& change = chunks[4].body;
+    EXPECT_EQ(big_endian(&change[0]), 1u) << "sequence";
+    EXPECT_EQ(big_endian(&change[4]), 1u) << "width of the changed box";
+    EXPECT_EQ(big_endian(&change[8]), 1u) << "height";
+    EXPECT_EQ(big_endian(&change[12]), 2u) << "x";
+    EXPECT_EQ(big_endian(&change[16]), 1u) << "y";
+    EXPECT_EQ(change[25], 1) << "laid over the frame before";
+    EXPECT_EQ(big_endian(&chunks[5].body[0]), 2u) << "fdAT sequence";
+    const auto whole = rows_of(chunks[3].body.data(), int(chunks[3].body.size()), 4, 3);
+    EXPECT_EQ((std::vector<int>{whole[0], whole[1], whole[2], whole[3]}), (std::vector<int>{0x10, 0x20, 0x30, 255}));
+    const auto pixel = rows_of(chunks[5].body.data() + 4, int(chunks[5].body.size()) - 4, 1, 1);
+    EXPECT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2], pixel[3]}), (std::vector<int>{255, 255, 255, 255}));
 }
