@@ -378,6 +378,7 @@ int main()
     if (record) recorder.emplace(rate, (rate + 8) / 9);  // at most about 9 frames a second in the preview
     run.recorder = &recorder;
     run.sheet_frames = record ? 8 : 0;
+    run.compose_every_frame = stats;  // so that the times are those of a panel on the screen
     const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
 
     try {

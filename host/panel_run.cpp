@@ -84,22 +84,26 @@ RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
                 if (!settings.held.count(id)) host.set_variable(id, value);
         }
         panel.frame();
+        // A frame's time is what a panel on the screen spends on it: the
+        // flight, the gauges and the composed picture; writing the
+        // preview is the recorder's and not counted.
         const bool last = frame + 1 == settings.frames;
         const bool for_sheet = std::find(sheet_at.begin(), sheet_at.end(), frame) != sheet_at.end();
-        const bool recording = settings.recorder && *settings.recorder && (*settings.recorder)->keeps_next();
-        if (last || for_sheet || recording || result.snapshots.size() != snapshots_before) {
-            Image picture = panel.picture();
-            for (std::size_t s = snapshots_before; s < result.snapshots.size(); ++s)
-                result.snapshots[s].second = picture;
-            if (recording) (*settings.recorder)->add(picture);
-            else if (settings.recorder && *settings.recorder) (*settings.recorder)->pass();
-            if (for_sheet) result.sheet.push_back(picture);
-            if (last) result.last = std::move(picture);
-        } else if (settings.recorder && *settings.recorder) {
-            (*settings.recorder)->pass();
-        }
+        Recorder* recorder = settings.recorder && *settings.recorder ? &**settings.recorder : nullptr;
+        const bool recording = recorder && recorder->keeps_next();
+        std::optional<Image> picture;
+        if (settings.compose_every_frame || last || for_sheet || recording ||
+            result.snapshots.size() != snapshots_before)
+            picture = panel.picture();
         const double end = now_seconds();
         result.frame_seconds.push_back(end - frame_start);
+        for (std::size_t s = snapshots_before; s < result.snapshots.size(); ++s) result.snapshots[s].second = *picture;
+        if (recording)
+            recorder->add(*picture);
+        else if (recorder)
+            recorder->pass();
+        if (for_sheet) result.sheet.push_back(*picture);
+        if (last) result.last = std::move(*picture);
         if (settings.progress && end - reported >= 1.0) {
             reported = end;
             std::printf("panelhost: %.1f of %.1f s%s%s, frame %lld of %lld\n",

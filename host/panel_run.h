@@ -23,8 +23,9 @@ struct RunSettings {
     std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
     std::vector<ScenarioStep> steps;
     std::optional<Recorder>* recorder = nullptr;
-    int sheet_frames = 0;   // how many moments of the run to keep for a frame sheet
-    bool progress = false;  // report progress on the terminal while it runs
+    int sheet_frames = 0;              // how many moments of the run to keep for a frame sheet
+    bool progress = false;             // report progress on the terminal while it runs
+    bool compose_every_frame = false;  // make the panel's picture each frame, as a window shows it
 };
 
 struct RunResult {

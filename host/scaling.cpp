@@ -67,7 +67,7 @@ Image scaled(const Image& src, int width, int height)
             for (const Tap& tap : down[y])
                 for (int c = 0; c < 4; ++c) sum[c] += rows[(std::size_t(tap.index) * width + x) * 4 + c] * tap.weight;
             if (sum[3] <= 0) continue;
-            auto channel = [&](float v) { return std::uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+            auto channel = [](float v) { return std::uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
             out.at(x, y) = channel(sum[3] * 255) << 24 | channel(sum[0] / sum[3]) << 16 |
                            channel(sum[1] / sum[3]) << 8 | channel(sum[2] / sum[3]);
         }
