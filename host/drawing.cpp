@@ -58,43 +58,103 @@ void Gauge::draw_elements()
     const PixelPoint& at = elements_.front()->record->position;
     const int width = std::clamp(at.x + background.width, 1, 4096);
     const int height = std::clamp(at.y + background.height, 1, 4096);
-    frame_ = Image(width, height, opaque_black);
-    for (const auto& element : elements_) {
-        const ElementHeader* record = element->record;
-        if (failure_action(*element) == failure::display_action) continue;
-        const int x = record->position.x - record->image_origin.x;
-        const int y = record->position.y - record->image_origin.y;
+
+    // What each element is drawn as; a frame drawn from the same needs no
+    // drawing again.
+    struct Placement {
+        enum Kind { none, bitmap, turned, text } kind = none;
+        int x = 0, y = 0;
+        const Sprite* sprite = nullptr;
+        double angle = 0.0;
+    };
+    std::vector<Placement> placements(elements_.size());
+    std::vector<double> state;
+    state.reserve(elements_.size() * 4 + 2);
+    state.push_back(width), state.push_back(height);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        HostElement& element = *elements_[i];
+        const ElementHeader* record = element.record;
+        Placement& placement = placements[i];
+        if (failure_action(element) == failure::display_action) {
+            state.push_back(-1.0);
+            continue;
+        }
+        placement.x = record->position.x - record->image_origin.x;
+        placement.y = record->position.y - record->image_origin.y;
         switch (record->type) {
-        case element_static_image: blit(frame_, element->images.front(), x, y); break;
+        case element_static_image:
+            placement.kind = Placement::bitmap;
+            placement.sprite = &element.sprites.front();
+            break;
         case element_needle: {
             const auto* needle = reinterpret_cast<const NeedleElement*>(record);
             const double axis = std::atan2(double(needle->reference_point.y - record->image_origin.y),
                                            double(needle->reference_point.x - record->image_origin.x));
+            placement.kind = Placement::turned;
+            placement.sprite = &element.sprites.front();
+            placement.angle = needle_angle(*needle, element.shown) - axis;
+            state.push_back(placement.angle);
+            state.push_back(record->image_origin.x), state.push_back(record->image_origin.y);
+            state.push_back(record->position.x), state.push_back(record->position.y);
+            continue;
+        }
+        case element_slider: {
+            const auto* slider = reinterpret_cast<const SliderElement*>(record);
+            placement.kind = Placement::bitmap;
+            placement.sprite = &element.sprites.front();
+            placement.x += pixel_shift(element.shown_x * slider->x_scale);
+            placement.y += pixel_shift(element.shown * slider->y_scale);
+            break;
+        }
+        case element_icon:
+            validator_.check_icon_index(element);
+            if (element.shown >= 0) {
+                placement.kind = Placement::bitmap;
+                placement.sprite = &element.sprites[std::size_t(element.shown)];
+            }
+            break;
+        case element_string: {
+            const auto* string = reinterpret_cast<const StringElement*>(record);
+            std::string key = text_box_key(*string, element.text);
+            if (key != element.text_picture_key) {
+                element.text_picture = text_box_picture(*string, element.text);
+                element.text_picture_key = std::move(key);
+                redraw_ = true;
+            }
+            placement.kind = Placement::text;
+            placement.x = record->position.x, placement.y = record->position.y;
+            break;
+        }
+        default: break;
+        }
+        state.push_back(placement.kind);
+        state.push_back(placement.x), state.push_back(placement.y);
+        state.push_back(double(reinterpret_cast<std::uintptr_t>(placement.sprite)));
+    }
+    if (!redraw_ && state == drawn_state_ && frame_.width == width && frame_.height == height) return;
+    drawn_state_ = std::move(state);
+    redraw_ = false;
+
+    if (frame_.width == width && frame_.height == height)
+        std::fill(frame_.pixels.begin(), frame_.pixels.end(), opaque_black);
+    else
+        frame_ = Image(width, height, opaque_black);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const Placement& placement = placements[i];
+        const ElementHeader* record = elements_[i]->record;
+        switch (placement.kind) {
+        case Placement::bitmap: blit(frame_, *placement.sprite, placement.x, placement.y); break;
+        case Placement::turned:
             blit_rotated(frame_,
-                         element->images.front(),
+                         *placement.sprite,
                          record->image_origin.x,
                          record->image_origin.y,
                          record->position.x,
                          record->position.y,
-                         needle_angle(*needle, element->shown) - axis);
+                         placement.angle);
             break;
-        }
-        case element_slider: {
-            const auto* slider = reinterpret_cast<const SliderElement*>(record);
-            blit(frame_,
-                 element->images.front(),
-                 x + pixel_shift(element->shown_x * slider->x_scale),
-                 y + pixel_shift(element->shown * slider->y_scale));
-            break;
-        }
-        case element_icon:
-            validator_.check_icon_index(*element);
-            if (element->shown >= 0) blit(frame_, element->images[std::size_t(element->shown)], x, y);
-            break;
-        case element_string:
-            draw_text_box(frame_, *reinterpret_cast<const StringElement*>(record), element->text);
-            break;
-        default: break;
+        case Placement::text: blit_opaque(frame_, elements_[i]->text_picture, placement.x, placement.y); break;
+        case Placement::none: break;
         }
     }
 }
