@@ -82,7 +82,7 @@ public:
     // first. A long run keeps a window of them: once either list reaches
     // log_limit entries its older half is dropped, so memory stays flat
     // however many frames run. Tests clear the log well within the window.
-    static constexpr std::size_t default_log_limit = 100000;
+    static constexpr std::size_t default_log_limit = 16384;
     void set_log_limit(std::size_t entries) { log_limit_ = std::max<std::size_t>(entries, 2); }
     const std::vector<ServiceCall>& log() const { return log_; }
     std::vector<ServiceCall> calls_to(const std::string& service) const;
