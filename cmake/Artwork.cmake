@@ -2,6 +2,10 @@
 # built in a tree of its own beside the cross build.
 include(ExternalProject)
 
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tools/artwork/CMakeLists.txt)
+    message(FATAL_ERROR "The artwork generator is missing from tools/artwork")
+endif()
+
 set(ARTWORK_BUILD_DIR ${CMAKE_BINARY_DIR}/artwork-native)
 ExternalProject_Add(artwork_native
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/artwork
@@ -11,11 +15,11 @@ ExternalProject_Add(artwork_native
     BUILD_ALWAYS TRUE
     USES_TERMINAL_BUILD TRUE)
 
-# Writes every bitmap and sound anew into resources/.
-add_custom_target(regenerate_artwork
-    COMMAND ${ARTWORK_BUILD_DIR}/artwork --out ${RESOURCES_DIR}
+# Writes every bitmap and sound anew into resources/, with the contact sheet
+# beside them: the generator's own regenerate target, run in its tree.
+add_custom_target(regenerate
+    COMMAND ${CMAKE_COMMAND} --build ${ARTWORK_BUILD_DIR} --target regenerate
     DEPENDS artwork_native
-    COMMENT "Regenerating resources/"
     VERBATIM)
 
 add_custom_target(contact_sheet

@@ -1,10 +1,17 @@
 # add_gauge_module(<Deliverable> SOURCES ... RESOURCE_SCRIPT <file.rc>
-#                  [IMPORTS <lib>...] [KEEPS_INSTANCE] [DEFINITIONS ...])
+#                  [DESIGN <row>] [IMPORTS <lib>...] [KEEPS_INSTANCE]
+#                  [DEFINITIONS ...] [TEST_FIXTURE])
 #
 # Builds <Deliverable>.gau: a 32-bit DLL without the C runtime's start-up
 # code that exports exactly Linkage and ImportTable (the module-definition
 # file turns the export-everything default off) and imports only the system
 # libraries it names.
+#
+# Twins share their sources and differ by one row of a design table: DESIGN
+# names the row, which the source picks up as GAUGE_DESIGN. The resource
+# script names its bitmaps by file name alone; they are found in the
+# deliverable's own folder, resources/<Deliverable>/ (a test fixture's beside
+# its script instead).
 
 set(GAUGE_COMPILE_OPTIONS
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-threadsafe-statics
@@ -14,10 +21,13 @@ set(GAUGE_COMPILE_OPTIONS
 set(GAUGE_MODULE_DEF ${CMAKE_CURRENT_LIST_DIR}/../gaugekit/module.def)
 
 function(add_gauge_module name)
-    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT;DESIGN" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
     add_library(${name} SHARED ${GM_SOURCES} ${GM_RESOURCE_SCRIPT})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name})
     target_compile_definitions(${name} PRIVATE ${GM_DEFINITIONS})
+    if(GM_DESIGN)
+        target_compile_definitions(${name} PRIVATE GAUGE_DESIGN=${GM_DESIGN})
+    endif()
     if(GM_KEEPS_INSTANCE)
         set(entry _gaugekit_entry_keeping_instance@12)
     else()
@@ -30,13 +40,17 @@ function(add_gauge_module name)
         -Wl,--subsystem,windows:4.0 -Wl,--major-os-version,4 -Wl,--minor-os-version,0
         ${GAUGE_MODULE_DEF})
     target_link_libraries(${name} PRIVATE ${GM_IMPORTS} kernel32 msvcrt gcc)
-    # The resource script names its files relative to its own folder.
-    get_filename_component(rc_dir ${GM_RESOURCE_SCRIPT} DIRECTORY)
-    if(NOT IS_ABSOLUTE "${rc_dir}")
-        set(rc_dir ${CMAKE_CURRENT_SOURCE_DIR}/${rc_dir})
-    endif()
-    target_include_directories(${name} PRIVATE ${rc_dir})
-    if(NOT GM_TEST_FIXTURE)
+    if(GM_TEST_FIXTURE)
+        get_filename_component(resource_dir ${GM_RESOURCE_SCRIPT} DIRECTORY)
+        if(NOT IS_ABSOLUTE "${resource_dir}")
+            set(resource_dir ${CMAKE_CURRENT_SOURCE_DIR}/${resource_dir})
+        endif()
+    else()
+        set(resource_dir ${RESOURCES_DIR}/${name})
+        if(NOT IS_DIRECTORY ${resource_dir})
+            message(FATAL_ERROR "${name}: no resource folder ${resource_dir}")
+        endif()
         set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
     endif()
+    target_include_directories(${name} PRIVATE ${resource_dir})
 endfunction()

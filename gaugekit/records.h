@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "layout_types.h"
+
 namespace gaugekit {
 
 #pragma pack(push, 4)
@@ -86,10 +88,8 @@ enum ElementType : std::int32_t {
     element_icon = 4,
 };
 
-struct PixelPoint {
-    std::int32_t x;
-    std::int32_t y;
-};
+// A point of the gauge or of a bitmap, as the layouts write it down.
+using PixelPoint = layout::Point;
 
 // A failure list ends at the first record whose key is 0, whatever its action.
 struct FailureRecord {

@@ -12,6 +12,8 @@ namespace {
 
 using namespace gaugekit;
 
+constexpr std::int64_t max_frame_size = 4096;
+
 // Converts a value of the module's to a pixel shift, whatever the value: a
 // shift that is not a number stays 0, and no shift leaves a wide margin
 // around any gauge.
@@ -42,9 +44,29 @@ double needle_angle(const NeedleElement& needle, double value)
         // clockwise turn from one to the next.
         double step = table[i + 1].angle - table[i].angle;
         while (step < 0) step += 2 * std::numbers::pi;
-        return table[i].angle + t * step;
+        const double angle = table[i].angle + t * step;
+        // A table of values that are no numbers (or too far apart to
+        // divide) points at its first point.
+        return std::isfinite(angle) ? angle : table[0].angle;
     }
     return table[n - 1].angle;
+}
+
+// The edge (left or top) at which a bitmap of size pixels is drawn in a
+// frame of frame pixels when it is asked for at wanted, rest being where it
+// stands without its value (wanted itself for an element that follows no
+// value). It moves with its value but not past the frame's edges, unless
+// it stood past them at rest (a knob cut off at the bottom of its slot);
+// and one asked for entirely outside the frame is drawn whole at the
+// nearest edge. So a value far outside what a lever or a position can hold
+// draws the element at the gauge's edge, never at an overflowed place or
+// nowhere.
+int placed(std::int64_t wanted, std::int64_t rest, int size, int frame)
+{
+    const std::int64_t last_inside = std::max<std::int64_t>(0, std::int64_t(frame) - size);
+    std::int64_t at = std::clamp(wanted, std::min<std::int64_t>(rest, 0), std::max(rest, last_inside));
+    if (at + size <= 0 || at >= frame) at = std::clamp<std::int64_t>(at, 0, last_inside);
+    return int(at);
 }
 
 }  // namespace
@@ -54,10 +76,16 @@ void Gauge::draw_elements()
     if (elements_.empty()) throw HostError(describe("draw_elements", "called before the elements were installed"));
     // The frame spans the background where it is placed: a face drawn at
     // (9, 0) shows whole, with the gauge's left strip left empty.
+    // A background placed entirely left of or above the gauge is drawn at
+    // its edge (see placed), so the frame is sized as for that place.
     const Image& background = elements_.front()->images.front();
     const PixelPoint& at = elements_.front()->record->position;
-    const int width = std::clamp(at.x + background.width, 1, 4096);
-    const int height = std::clamp(at.y + background.height, 1, 4096);
+    auto frame_size = [](std::int64_t edge, int size) {
+        if (edge + size <= 0) edge = 0;
+        return int(std::clamp<std::int64_t>(edge + size, 1, max_frame_size));
+    };
+    const int width = frame_size(at.x, background.width);
+    const int height = frame_size(at.y, background.height);
 
     // What each element is drawn as; a frame drawn from the same needs no
     // drawing again.
@@ -79,17 +107,22 @@ void Gauge::draw_elements()
             state.push_back(-1.0);
             continue;
         }
-        placement.x = record->position.x - record->image_origin.x;
-        placement.y = record->position.y - record->image_origin.y;
-        switch (record->type) {
-        case element_static_image:
+        const std::int64_t x = std::int64_t(record->position.x) - record->image_origin.x;
+        const std::int64_t y = std::int64_t(record->position.y) - record->image_origin.y;
+        // A bitmap with its top-left corner asked for at (x, y) plus a shift
+        // by its value.
+        auto place = [&](const Sprite& sprite, std::int64_t shift_x = 0, std::int64_t shift_y = 0) {
             placement.kind = Placement::bitmap;
-            placement.sprite = &element.sprites.front();
-            break;
+            placement.sprite = &sprite;
+            placement.x = placed(x + shift_x, x, sprite.width, width);
+            placement.y = placed(y + shift_y, y, sprite.height, height);
+        };
+        switch (record->type) {
+        case element_static_image: place(element.sprites.front()); break;
         case element_needle: {
             const auto* needle = reinterpret_cast<const NeedleElement*>(record);
-            const double axis = std::atan2(double(needle->reference_point.y - record->image_origin.y),
-                                           double(needle->reference_point.x - record->image_origin.x));
+            const double axis = std::atan2(double(needle->reference_point.y) - record->image_origin.y,
+                                           double(needle->reference_point.x) - record->image_origin.x);
             placement.kind = Placement::turned;
             placement.sprite = &element.sprites.front();
             placement.angle = needle_angle(*needle, element.shown) - axis;
@@ -100,18 +133,14 @@ void Gauge::draw_elements()
         }
         case element_slider: {
             const auto* slider = reinterpret_cast<const SliderElement*>(record);
-            placement.kind = Placement::bitmap;
-            placement.sprite = &element.sprites.front();
-            placement.x += pixel_shift(element.shown_x * slider->x_scale);
-            placement.y += pixel_shift(element.shown * slider->y_scale);
+            place(element.sprites.front(),
+                  pixel_shift(element.shown_x * slider->x_scale),
+                  pixel_shift(element.shown * slider->y_scale));
             break;
         }
         case element_icon:
             validator_.check_icon_index(element);
-            if (element.shown >= 0) {
-                placement.kind = Placement::bitmap;
-                placement.sprite = &element.sprites[std::size_t(element.shown)];
-            }
+            if (element.shown >= 0) place(element.sprites[std::size_t(element.shown)]);
             break;
         case element_string: {
             const auto* string = reinterpret_cast<const StringElement*>(record);
@@ -121,8 +150,11 @@ void Gauge::draw_elements()
                 element.text_picture_key = std::move(key);
                 redraw_ = true;
             }
+            // The box stands at the element's position itself.
+            const std::int64_t left = record->position.x, top = record->position.y;
             placement.kind = Placement::text;
-            placement.x = record->position.x, placement.y = record->position.y;
+            placement.x = placed(left, left, string->box_size.width, width);
+            placement.y = placed(top, top, string->box_size.height, height);
             break;
         }
         default: break;

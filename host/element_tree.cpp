@@ -69,7 +69,7 @@ void Gauge::install_elements(std::uint32_t resource_handle)
             auto* needle = reinterpret_cast<NeedleElement*>(record);
             for (int i = 0; i < needle->table_size; ++i) {
                 NonlinearityPoint& point = needle->table[i];
-                point.angle = std::atan2(double(point.y - record->position.y), double(point.x - record->position.x));
+                point.angle = std::atan2(double(point.y) - record->position.y, double(point.x) - record->position.x);
             }
         }
         for (const Image& image : element->images) element->sprites.emplace_back(image);

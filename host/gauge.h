@@ -39,7 +39,7 @@ public:
     const std::string& module_name() const { return module_name_; }
     void* module_handle() const { return module_; }
     const ModuleImage& image() const { return validator_.image(); }
-    const Validator& validator() const { return validator_; }
+    Validator& validator() { return validator_; }
     gaugekit::ModuleLinkage& linkage() const { return *linkage_; }
     gaugekit::ImportEntry* import_table() const { return import_table_; }
     gaugekit::GaugeHeader& header() const { return *header_; }

@@ -9,8 +9,9 @@
 #include <emmintrin.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_WINDOWS_UTF8
 #include <stb_image_write.h>
+
+#include "system_text.h"
 
 namespace panelhost {
 
@@ -52,10 +53,12 @@ bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& o
         why = "palette of " + std::to_string(colours) + " colours";
         return false;
     }
-    const std::size_t palette_offset = header_size;
-    const std::size_t pixel_offset = palette_offset + std::size_t(colours) * 4;
-    const std::size_t stride = ((std::size_t(width) * bits + 31) / 32) * 4;
-    if (pixel_offset + stride * height > size) {
+    // In 64 bits: a header size or a palette beyond the data must not wrap
+    // round to an offset that seems to fit.
+    const std::uint64_t palette_offset = header_size;
+    const std::uint64_t pixel_offset = palette_offset + std::uint64_t(colours) * 4;
+    const std::uint64_t stride = ((std::uint64_t(width) * bits + 31) / 32) * 4;
+    if (pixel_offset + stride * std::uint64_t(height) > size) {
         why = "pixel data shorter than the header says";
         return false;
     }
@@ -157,7 +160,7 @@ void blit(Image& dst, const Sprite& src, int x, int y)
 void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
                   double angle)
 {
-    if (src.width <= 0 || src.height <= 0 || !std::isfinite(angle)) return;
+    if (src.width <= 0 || src.height <= 0) return;
     const double c = std::cos(angle), s = std::sin(angle);
     // Pixel centres: pixel (i, j) spans [i, i + 1) x [j, j + 1).
     const double ox = origin_x + 0.5, oy = origin_y + 0.5;
@@ -174,9 +177,12 @@ void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_
             min_y = std::min(min_y, ty), max_y = std::max(max_y, ty);
         }
     }
+    // The bounds are kept to the destination before they become pixel
+    // numbers; a turn or a place that is no number draws nothing.
+    if (!std::isfinite(min_x + max_x + min_y + max_y)) return;
     if (!(min_x < dst.width && max_x >= 0 && min_y < dst.height && max_y >= 0)) return;
-    const int x0 = std::max(0, int(std::floor(min_x))), x1 = std::min(dst.width - 1, int(std::ceil(max_x)));
-    const int y0 = std::max(0, int(std::floor(min_y))), y1 = std::min(dst.height - 1, int(std::ceil(max_y)));
+    const int x0 = int(std::max(0.0, std::floor(min_x))), x1 = int(std::min(dst.width - 1.0, std::ceil(max_x)));
+    const int y0 = int(std::max(0.0, std::floor(min_y))), y1 = int(std::min(dst.height - 1.0, std::ceil(max_y)));
 
     // A destination pixel's centre maps back to the sprite's coordinates,
     // shifted by the frame and by half a pixel so that the sample's
@@ -237,7 +243,7 @@ void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_
     }
 }
 
-bool write_png(const std::string& path, const Image& image)
+bool write_png(const std::string& path, const Image& image, std::string& why)
 {
     std::vector<std::uint8_t> rgb(std::size_t(image.width) * image.height * 3);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -245,16 +251,43 @@ bool write_png(const std::string& path, const Image& image)
         rgb[i * 3 + 1] = std::uint8_t(image.pixels[i] >> 8);
         rgb[i * 3 + 2] = std::uint8_t(image.pixels[i]);
     }
-    const std::string temporary = path + ".partial";
-    if (!stbi_write_png(temporary.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
-        DeleteFileA(temporary.c_str());
+    int length = 0;
+    std::uint8_t* png = stbi_write_png_to_mem(rgb.data(), image.width * 3, image.width, image.height, 3, &length);
+    if (png == nullptr) {
+        why = "cannot encode a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height);
         return false;
     }
-    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temporary.c_str());
+    // The file is written here rather than by the encoder, so that a
+    // failure says what the system said.
+    const std::wstring temporary = to_wide(path + ".partial");
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = system_message(GetLastError());
+        STBIW_FREE(png);
         return false;
     }
-    return true;
+    DWORD written = 0;
+    bool wrote = WriteFile(file, png, DWORD(length), &written, nullptr);
+    DWORD error = GetLastError();
+    if (wrote && written != DWORD(length)) {
+        wrote = false;
+        error = ERROR_DISK_FULL;
+    }
+    if (!CloseHandle(file) && wrote) {
+        wrote = false;
+        error = GetLastError();
+    }
+    STBIW_FREE(png);
+    if (wrote && !MoveFileExW(temporary.c_str(), to_wide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        wrote = false;
+        error = GetLastError();
+    }
+    if (!wrote) {
+        DeleteFileW(temporary.c_str());
+        why = system_message(error);
+    }
+    return wrote;
 }
 
 }  // namespace panelhost

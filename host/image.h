@@ -64,8 +64,9 @@ void blit(Image& dst, const Sprite& src, int x, int y);
 void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
                   double angle);
 
-// Writes a PNG through a temporary file, so that a failed write leaves no
-// half-written picture behind.
-bool write_png(const std::string& path, const Image& image);
+// Writes a PNG to path (UTF-8) through a temporary file beside it, so that
+// a failed write leaves no half-written picture behind. Returns false, with
+// what the system said in why, when it cannot.
+bool write_png(const std::string& path, const Image& image, std::string& why);
 
 }  // namespace panelhost

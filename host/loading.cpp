@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "panel_host.h"
+#include "system_text.h"
 
 namespace panelhost {
 
@@ -15,31 +16,27 @@ std::string file_name_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string system_message(DWORD code)
-{
-    char buffer[512] = {};
-    FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer, sizeof buffer, nullptr);
-    std::string text = buffer;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    return text.empty() ? "error " + std::to_string(code) : text;
-}
-
 }  // namespace
 
 Gauge& PanelHost::load(const std::string& path)
 {
     const std::string name = file_name_of(path);
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) throw HostError(name + ": no such file: " + path);
+    const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            throw HostError(name + ": no such file: " + path);
+        throw HostError(name + ": cannot be read: " + path + ": " + system_message(error, path));
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
 
     // A module must not pop up the system's error boxes for a bad file.
     const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = LoadLibraryExW(to_wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     const DWORD error = GetLastError();
     SetErrorMode(previous_mode);
-    if (!module) throw HostError(name + ": cannot be loaded as a 32-bit Windows library: " + system_message(error));
+    if (!module)
+        throw HostError(name + ": cannot be loaded as a 32-bit Windows library: " + system_message(error, path));
 
     for (const auto& gauge : gauges_) {
         if (gauge->module_handle() == module) {

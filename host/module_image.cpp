@@ -22,7 +22,55 @@ const IMAGE_DATA_DIRECTORY& directory(void* module_handle, int index)
 
 ModuleImage module_image_of(void* module_handle)
 {
-    return {reinterpret_cast<std::uintptr_t>(module_handle), nt_headers(module_handle)->OptionalHeader.SizeOfImage};
+    const IMAGE_NT_HEADERS32* nt = nt_headers(module_handle);
+    ModuleImage image{reinterpret_cast<std::uintptr_t>(module_handle), nt->OptionalHeader.SizeOfImage, {}};
+    const IMAGE_DATA_DIRECTORY& resources = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+    if (resources.VirtualAddress != 0) {
+        image.resources = image.base + resources.VirtualAddress;
+        image.resources_size = resources.Size;
+    }
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        const std::size_t size = section->Misc.VirtualSize ? section->Misc.VirtualSize : section->SizeOfRawData;
+        image.sections.push_back({section->VirtualAddress,
+                                  size,
+                                  (section->Characteristics & IMAGE_SCN_MEM_WRITE) != 0,
+                                  (section->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0});
+    }
+    return image;
+}
+
+namespace {
+
+const ImageSection* section_at(const ModuleImage& image, std::uintptr_t address)
+{
+    if (address < image.base) return nullptr;
+    const std::uintptr_t offset = address - image.base;
+    for (const ImageSection& section : image.sections)
+        if (offset >= section.start && offset - section.start < section.size) return &section;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ModuleImage::writable(const void* address, std::size_t bytes) const
+{
+    if (!holds(address, bytes)) return false;
+    // Sections follow one another; a record may span two writable ones.
+    std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
+    const std::uintptr_t end = at + bytes;
+    while (at < end) {
+        const ImageSection* section = section_at(*this, at);
+        if (!section || !section->writable) return false;
+        at = base + section->start + section->size;
+    }
+    return true;
+}
+
+bool ModuleImage::executable(const void* address) const
+{
+    const ImageSection* section = section_at(*this, reinterpret_cast<std::uintptr_t>(address));
+    return section && section->executable;
 }
 
 std::vector<std::string> exported_names(void* module_handle)

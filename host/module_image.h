@@ -9,15 +9,32 @@
 
 namespace panelhost {
 
+// A section of the mapped image, as its header describes it.
+struct ImageSection {
+    std::uintptr_t start = 0;  // offset from the image base
+    std::size_t size = 0;
+    bool writable = false;
+    bool executable = false;
+};
+
 struct ModuleImage {
     std::uintptr_t base = 0;
     std::size_t size = 0;  // SizeOfImage: every address of the module lies below base + size
+    std::vector<ImageSection> sections;
+    // The resource data, which the host reads its bitmaps from.
+    std::uintptr_t resources = 0;
+    std::size_t resources_size = 0;
 
     bool holds(const void* address, std::size_t bytes) const
     {
         const auto a = reinterpret_cast<std::uintptr_t>(address);
         return a >= base && bytes <= size && a - base <= size - bytes;
     }
+
+    // True when every byte of [address, address + bytes) lies in a
+    // section that the host may write, or whose code it may call.
+    bool writable(const void* address, std::size_t bytes) const;
+    bool executable(const void* address) const;
 };
 
 // Reads the mapped image of a module loaded by the system loader.

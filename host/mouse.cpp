@@ -23,6 +23,11 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
     struct Level {
         int x, y, width, height;
     };
+    // Corners far out stay far out: a parent's offset is added without
+    // overflow, saturating at the ends of the 32-bit range.
+    auto offset = [](int corner, int by) {
+        return int(std::clamp<std::int64_t>(std::int64_t(corner) + by, INT32_MIN, INT32_MAX));
+    };
     // The gauge itself encloses the outermost parents.
     std::vector<Level> levels = {{0, 0, size->width, size->height}};
     std::vector<MouseArea> areas;
@@ -35,8 +40,8 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
         const Level& outer = levels.back();
         MouseArea area{&rect,
                        i,
-                       outer.x + rect.x,
-                       outer.y + rect.y,
+                       offset(outer.x, rect.x),
+                       offset(outer.y, rect.y),
                        rect.width,
                        rect.height,
                        int(levels.size()) - 1,

@@ -15,7 +15,10 @@ struct MouseArea {
     int depth = 0;
     bool is_child = false;
 
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(int px, int py) const
+    {
+        return px >= x && py >= y && px < std::int64_t(x) + width && py < std::int64_t(y) + height;
+    }
 };
 
 struct MouseHit {

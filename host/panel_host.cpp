@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "identifiers.h"
+#include "last_chance.h"
 
 namespace panelhost {
 
@@ -26,11 +27,14 @@ PanelHost::PanelHost()
     if (active_) throw HostError("only one panel host can be active in a process");
     active_ = this;
     fill_services_table(services_);
+    // A crash of the host's own code names the gauge whose code was running.
+    last_chance::set_context(RunningGauge::context);
 }
 
 PanelHost::~PanelHost()
 {
     gauges_.clear();
+    last_chance::set_context(nullptr);
     active_ = nullptr;
 }
 

@@ -20,9 +20,11 @@
 //
 // The host's files follow its structure: loading.cpp (the module and its
 // frame records), validator.cpp (everything the host refuses),
-// element_tree.cpp (the elements and their updates), drawing.cpp,
-// mouse.cpp, services.cpp (the table the module calls) and gauge.cpp (the
-// routines, run as the simulator runs them).
+// element_tree.cpp (the elements and their updates), drawing.cpp (with
+// image.cpp and text_box.cpp), mouse.cpp, services.cpp (the table the
+// module calls) and gauge.cpp (the routines, run as the simulator runs
+// them, inside the exception frame of protected_call.cpp and under the
+// guard of running_gauge.cpp).
 #pragma once
 
 #include <algorithm>
@@ -66,7 +68,7 @@ public:
 
     // Loads a module and checks its frame records; raises HostError with one
     // clear message for a missing file, a file that is not a module, or a
-    // module without Linkage or ImportTable.
+    // module without Linkage or ImportTable. path is in UTF-8.
     Gauge& load(const std::string& path);
     const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
 

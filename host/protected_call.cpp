@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <malloc.h>
+
 #include "host_error.h"
 #include "module_image.h"
 
@@ -129,8 +131,12 @@ bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& faul
     if (host_image.size == 0) host_image = module_image_of(&__ImageBase);
     ProtectedFrame frame{};
     const bool faulted = panelhost_protected_call(&frame, routine, argument) != 0;
-    if (faulted) fault = frame.fault;
-    return !faulted;
+    if (!faulted) return true;
+    fault = frame.fault;
+    // The overflow used up the stack's guard page: set it again, so that
+    // the next overflow is one too.
+    if (fault.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+    return false;
 }
 
 std::string fault_description(const Fault& fault)

@@ -44,7 +44,7 @@ void RunningGauge::describe_innermost()
     }
     std::snprintf(context_text,
                   sizeof context_text,
-                  "%s, %s",
+                  "in %s, %s",
                   innermost->gauge_.module_name().c_str(),
                   innermost->routine_.c_str());
 }

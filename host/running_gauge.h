@@ -33,8 +33,9 @@ public:
     // The gauge whose code is running, or null when the host's own code is.
     static Gauge* current();
 
-    // "<module>, <routine>" of the innermost guard, or "" when no module
-    // code runs. Safe to call from an exception handler.
+    // "in <module>, <routine>" of the innermost guard, or "" when no
+    // module code runs: the context of the process's last-chance handler,
+    // safe to read from an exception handler.
     static const char* context();
 
 private:

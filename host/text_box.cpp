@@ -163,9 +163,4 @@ std::string text_box_key(const StringElement& record, const std::string& text)
     return key;
 }
 
-void draw_text_box(Image& frame, const StringElement& record, const std::string& text)
-{
-    blit_opaque(frame, text_box_picture(record, text), record.header.position.x, record.header.position.y);
-}
-
 }  // namespace panelhost

@@ -43,8 +43,4 @@ Image text_box_picture(const gaugekit::StringElement& record, const std::string&
 // key means the same picture.
 std::string text_box_key(const gaugekit::StringElement& record, const std::string& text);
 
-// The picture placed at the element's position; what lies outside the frame
-// is left out.
-void draw_text_box(Image& frame, const gaugekit::StringElement& record, const std::string& text);
-
 }  // namespace panelhost

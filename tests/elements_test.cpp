@@ -1,7 +1,9 @@
 // The fixture's elements through update and draw: callbacks see the host
 // variables, their answers place the needle, icon and slider, and module
 // arithmetic comes out the same whatever x87 precision the host left set.
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "test_support.h"
 #include "x87_control.h"
@@ -143,11 +145,59 @@ TEST_F(ElementsTest, SliderMovesByValueTimesScaleAndClipsToTheGauge)
     gauge->frame();
     EXPECT_TRUE(knob_at(50, 30));
     EXPECT_FALSE(knob_at(50, 40));
-    host.set_variable(slider_var, -10.0);  // 5 px down: its last row is below the gauge
+    host.set_variable(slider_var, -10.0);  // 5 px down would put its last row below the gauge
     gauge->frame();
     EXPECT_TRUE(knob_at(50, 45));
     EXPECT_TRUE(knob_at(55, 47));
     EXPECT_EQ(gauge->frame_image().height, 48);
+}
+
+// A knob moves with its value up to the gauge's edge and stays there,
+// however far outside its travel the value lies; a value that is no
+// number leaves it at rest.
+TEST_F(ElementsTest, SliderValuesFarOutsideStopAtTheGaugesEdge)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        int top;  // the knob's first row; 4 rows high, at x 50 to 55
+    } cases[] = {{-10.0, 44}, {1e12, 0}, {-1e12, 44}, {infinity, 0}, {-infinity, 44}, {std::nan(""), 40}};
+    for (const Case& c : cases) {
+        host.set_variable(slider_var, c.value);
+        gauge->frame();
+        const Image& frame = gauge->frame_image();
+        auto knob_at = [&](int x, int y) { return (frame.at(x, y) & 0xFFFFFF) == 0x2828C8u; };
+        EXPECT_TRUE(knob_at(50, c.top) && knob_at(55, c.top + 3)) << c.value;
+        EXPECT_TRUE(c.top == 0 || !knob_at(50, c.top - 1)) << c.value;
+        EXPECT_TRUE(c.top == 44 || !knob_at(50, c.top + 4)) << c.value;
+    }
+}
+
+// A background placed where the gauge's size would overflow is drawn whole
+// at the edge of the largest frame, or at the gauge's corner when it lies
+// wholly left of or above it.
+TEST_F(ElementsTest, BackgroundFarOutsideIsDrawnAtTheEdge)
+{
+    struct Case {
+        gaugekit::PixelPoint position;
+        int width, height;  // of the frame
+        int left, top;      // where the 64 x 48 face lands
+    } cases[] = {
+        {{INT_MAX, 0}, 4096, 48, 4096 - 64, 0},
+        {{0, INT_MAX}, 64, 4096, 0, 4096 - 48},
+        {{INT_MIN, INT_MIN}, 64, 48, 0, 0},
+    };
+    auto* root = gauge->root();
+    for (const Case& c : cases) {
+        root->position = c.position;
+        gauge->frame();
+        const Image& frame = gauge->frame_image();
+        ASSERT_EQ(frame.width, c.width) << c.position.x << "," << c.position.y;
+        ASSERT_EQ(frame.height, c.height) << c.position.x << "," << c.position.y;
+        EXPECT_EQ(frame.at(c.left + 63, c.top + 20) & 0xFFFFFF, 0x3C3C46u);  // the face's right edge
+        EXPECT_EQ(frame.at(c.left + 20, c.top + 47) & 0xFFFFFF, 0x3C3C46u);  // and its bottom edge
+    }
+    root->position = {0, 0};
 }
 
 TEST_F(ElementsTest, FrameSpansTheBackgroundWhereItIsPlaced)
@@ -227,4 +277,22 @@ TEST_F(HostTest, StandaloneVariablesAreBoundAtInstallAndRefreshedByLookup)
     gauge.update();
     EXPECT_EQ(gauge.element("root.next_list[2]")->shown_x, 7.0);
     EXPECT_EQ(host.calls_to("lookup_var").size(), 2u);
+}
+
+TEST(BitmapDecoding, HeadersThatReachPastTheirDataAreRefused)
+{
+    // An 8-bit 1 x 1 bitmap whose header size, with the palette added,
+    // wraps round to the start of the data.
+    std::uint8_t data[48] = {};
+    auto put = [&](int offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) data[offset + i] = std::uint8_t(value >> (8 * i));
+    };
+    put(0, 0xFFFFFC00u);
+    put(4, 1);
+    put(8, 1);
+    data[12] = 1, data[14] = 8;
+    Image image;
+    std::string why;
+    EXPECT_FALSE(decode_bitmap_resource(data, sizeof data, image, why));
+    EXPECT_EQ(why, "pixel data shorter than the header says");
 }

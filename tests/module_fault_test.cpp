@@ -1,6 +1,9 @@
 // A fault in a module's code is that gauge's fault: the host names the
 // gauge, the routine or callback and the faulting address, calls the gauge
 // no more, and goes on with the others.
+#include <windows.h>
+
+#include "protected_call.h"
 #include "test_support.h"
 #include "x87_control.h"
 
@@ -27,6 +30,7 @@ const FaultCase fault_cases[] = {
     {"Install", standalone_var, 4, Step::start, "install", "0xc0000005 (access violation writing 0x00000000)"},
     {"Update", standalone_var, 1, Step::update, "update", "0xc0000005 (access violation writing 0x00000000)"},
     {"UpdateIllegalInstruction", standalone_var, 2, Step::update, "update", "0xc000001d (illegal instruction)"},
+    {"UpdateStackOverflow", standalone_var, 6, Step::update, "update", "0xc00000fd (stack overflow)"},
     {"SliderCallback",
      standalone_var,
      3,
@@ -129,12 +133,36 @@ TEST_F(HostTest, OtherGaugesGoOnAfterOneFaults)
     healthy.kill();
 }
 
-TEST(PanelhostProgram, EndsWithTheFaultAndANonZeroStatus)
+// A fault in the host's own code is no fault of the module's: the exception
+// frame leaves it to the process's last-chance handler, which ends the
+// program with its status and names the gauge whose code was running. The
+// test runs itself as a child that crashes on purpose, many times over.
+TEST(HostCrash, EndsTheProgramNamingTheRunningGauge)
 {
-    const ProgramRun run = run_program("panelhost", "--set 503=1 fixtures\\FixtureFaulting.gau");
-    EXPECT_NE(run.exit_code, 0u) << run.output;
-    EXPECT_NE(run.output.find("panelhost: FixtureFaulting.gau: update: the module's code faulted at 0x"),
-              std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("wrote"), std::string::npos) << run.output;
+    if (GetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", nullptr, 0) != 0) {
+        PanelHost host;
+        Gauge& gauge = host.load(fixture_path("FixtureGauge"));
+        RunningGauge running(gauge, "value callback of element root.next_list[0]");
+        auto crash = [] {
+            volatile int* volatile nowhere = nullptr;
+            *nowhere = 1;
+        };
+        Fault fault;
+        call_protected(crash, fault);
+        ADD_FAILURE() << "the host's fault was taken for the module's";
+        return;
+    }
+    SetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", "1");
+    for (int run = 0; run < 20; ++run) {
+        const ProgramRun child =
+            run_program("host_tests", "--gtest_filter=HostCrash.EndsTheProgramNamingTheRunningGauge");
+        EXPECT_EQ(child.exit_code, 3u) << "run " << run << ": " << child.output;
+        EXPECT_NE(child.output.find("host_tests: crashed: exception 0xc0000005 at 0x"), std::string::npos)
+            << "run " << run << ": " << child.output;
+        EXPECT_NE(child.output.find(" (in FixtureGauge.gau, value callback of element root.next_list[0])"),
+                  std::string::npos)
+            << "run " << run << ": " << child.output;
+        if (HasFailure()) break;
+    }
+    SetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", nullptr);
 }

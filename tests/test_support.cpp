@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
+#include "system_text.h"
+
 std::string test_folder()
 {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+    return panelhost::to_utf8(path.substr(0, path.find_last_of(L"\\/") + 1));
 }
 
 std::string fixture_path(const std::string& module) { return test_folder() + "fixtures\\" + module + ".gau"; }
@@ -21,9 +22,14 @@ ProgramRun run_program(const std::string& program, const std::string& arguments)
     const std::string output_file =
         test_folder() + program + "." + std::to_string(GetCurrentProcessId()) + ".output.txt";
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileA(
-        output_file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOA startup = {};
+    HANDLE output = CreateFileW(panelhost::to_wide(output_file).c_str(),
+                                GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ,
+                                &inherit,
+                                CREATE_ALWAYS,
+                                0,
+                                nullptr);
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -34,8 +40,17 @@ ProgramRun run_program(const std::string& program, const std::string& arguments)
     command += arguments;
     PROCESS_INFORMATION process = {};
     ProgramRun run;
-    if (!CreateProcessA(
-            nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, test_folder().c_str(), &startup, &process)) {
+    std::wstring wide_command = panelhost::to_wide(command);
+    if (!CreateProcessW(nullptr,
+                        wide_command.data(),
+                        nullptr,
+                        nullptr,
+                        TRUE,
+                        0,
+                        nullptr,
+                        panelhost::to_wide(test_folder()).c_str(),
+                        &startup,
+                        &process)) {
         CloseHandle(output);
         run.exit_code = ~0ul;
         run.output = "cannot start " + command;
@@ -50,6 +65,6 @@ ProgramRun run_program(const std::string& program, const std::string& arguments)
     DWORD read = 0;
     while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
     CloseHandle(output);
-    DeleteFileA(output_file.c_str());
+    DeleteFileW(panelhost::to_wide(output_file).c_str());
     return run;
 }

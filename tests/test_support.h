@@ -22,7 +22,7 @@ protected:
 };
 
 // Runs a program of the test folder to its end, its output and errors
-// captured together.
+// captured together. The arguments are a command line in UTF-8.
 struct ProgramRun {
     unsigned long exit_code = 0;
     std::string output;

@@ -2,6 +2,8 @@
 // the module, the record and the field, and no crash.
 #include <windows.h>
 
+#include <cmath>
+
 #include "test_support.h"
 
 using namespace panelhost;
@@ -48,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"FixtureMouseExtraEnd", {"mouse list record 4 (end of parent)", "never opened"}},
         Malformed{"FixtureEmptyNextList", {"element root (static image), field next_list", "empty array"}},
         Malformed{"FixtureUnknownType", {"element root.next_list[0], field type", "unknown element type 7"}},
-        Malformed{"FixtureMissingBitmap", {"element root.next_list[1] (icon), field resource_id", "bitmap 999"}}));
+        Malformed{"FixtureMissingBitmap", {"element root.next_list[1] (icon), field resource_id", "bitmap 999"}},
+        Malformed{"FixtureReadOnlyTable",
+                  {"element root.next_list[0] (needle), field table", "does not lie in a writable section"}}));
 
 TEST(MalformedRecords, StopTheGaugeBeforeItRunsFurther)
 {
@@ -89,4 +93,25 @@ TEST(BadModules, GetOneClearMessage)
     EXPECT_EQ(message_of(test_folder() + "fixtures\\NotAGauge.dll"),
               "NotAGauge.dll: not a gauge module: it exports no 'Linkage'");
     EXPECT_TRUE(host.gauges().empty());
+}
+
+TEST(MalformedAnswers, AnIconIndexBeyondItsImagesIsRefused)
+{
+    for (double index : {2.0, 0.5, std::nan("")}) {
+        PanelHost host;
+        Gauge& gauge = host.load(fixture_path("FixtureGauge"));
+        gauge.start();
+        host.set_variable(501, index);
+        try {
+            gauge.frame();
+            ADD_FAILURE() << index << ": drawn";
+        } catch (const HostError& error) {
+            EXPECT_EQ(std::string(error.what())
+                          .rfind("FixtureGauge.gau: element root.next_list[1] (icon), field "
+                                 "callback: the callback returned ",
+                                 0),
+                      0u)
+                << error.what();
+        }
+    }
 }

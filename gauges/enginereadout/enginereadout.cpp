@@ -438,8 +438,8 @@ constexpr GaugeHeader with_own_routines(GaugeHeader header)
     return header;
 }
 
-}  // namespace
-
 constinit ElementHeader* root_element = &face.header;
+
+}  // namespace
 
 constinit GaugeHeader gauge_header = with_own_routines(Routines::header("QVTR_TARNA5_KRDU", &root_element, 133));

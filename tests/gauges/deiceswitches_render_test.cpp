@@ -38,7 +38,8 @@ protected:
         }
         const std::string folder = test_folder() + "..\\switches";
         CreateDirectoryA(folder.c_str(), nullptr);
-        EXPECT_TRUE(panelhost::write_png(folder + "\\" + picture + ".png", frame)) << picture;
+        std::string why;
+        EXPECT_TRUE(panelhost::write_png(folder + "\\" + picture + ".png", frame, why)) << picture << ": " << why;
     }
 };
 

@@ -34,11 +34,11 @@ protected:
         return events;
     }
 
-    void expect_levers_at_rest_but(int moved) const
+    void expect_levers_at_rest_but(int moved, const std::string& context = "") const
     {
         for (int i = 0; i < 6; ++i) {
             if (i == moved) continue;
-            EXPECT_EQ(host.variable(levers[i].variable), resting_value(i)) << levers[i].name;
+            EXPECT_EQ(host.variable(levers[i].variable), resting_value(i)) << levers[i].name << context;
         }
     }
 
@@ -51,31 +51,6 @@ protected:
     }
 };
 
-struct HeightCase {
-    std::int32_t y;
-    std::uint32_t value;
-};
-
-// Column height 68: the top row is full travel, the bottom edge 0, and a
-// pointer dragged beyond either end holds the lever at that end.
-constexpr HeightCase height_cases[] = {
-    {0, 16383},
-    {1, 16142},
-    {17, 12287},
-    {34, 8191},  // 8191.5 truncated
-    {51, 4095},
-    {67, 240},
-    {68, 0},
-    {-10, 16383},
-    {69, 0},
-    {80, 0},
-    {-1000000, 16383},
-    {1000000, 0},
-    {INT_MIN, 16383},
-    {INT_MAX, 0},
-    {INT_MIN + 68, 16383},
-};
-
 }  // namespace
 
 TEST_F(LeverDragTest, EachColumnSendsItsLeverValueFromThePointersHeight)
@@ -83,16 +58,18 @@ TEST_F(LeverDragTest, EachColumnSendsItsLeverValueFromThePointersHeight)
     for (int i = 0; i < 6; ++i) {
         const Lever& lever = levers[i];
         for (const int x : {lever.column_left, lever.column_right}) {
-            for (const HeightCase& c : height_cases) {
-                SCOPED_TRACE(std::string(lever.name) + " at x " + std::to_string(x) + ", y " + std::to_string(c.y));
+            for (const HeightCase& c : lever_values) {
+                const std::string trace =
+                    std::string(lever.name) + " at x " + std::to_string(x) + ", y " + std::to_string(c.y);
                 rest_levers();
                 gauge->press(x, 30);
                 host.clear_log();
                 gauge->move(x, c.y);
                 gauge->release();
-                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{lever.key_event, c.value}}));
-                EXPECT_EQ(host.variable(lever.variable), double(c.value));
-                expect_levers_at_rest_but(i);
+                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{lever.key_event, c.value}}))
+                    << trace;
+                EXPECT_EQ(host.variable(lever.variable), double(c.value)) << trace;
+                expect_levers_at_rest_but(i, " after dragging " + trace);
             }
         }
     }
@@ -183,12 +160,13 @@ TEST_F(LeverDragTest, CallbacksReadOnlyYAndReturnZero)
         const gaugekit::MouseCallback callback = list[children[i]].callback;
         for (const std::uint32_t flags : {0u, 0x800000u, 0x20000000u, 0xFFFFFFFFu}) {
             for (const std::int32_t x : {0, 22, -5000, INT_MAX}) {
-                SCOPED_TRACE(std::string(levers[i].name) + ", flags " + std::to_string(flags) + ", x " +
-                             std::to_string(x));
+                const std::string trace =
+                    std::string(levers[i].name) + ", flags " + std::to_string(flags) + ", x " + std::to_string(x);
                 host.clear_log();
                 gaugekit::MousePosition position{x, 34};
-                EXPECT_EQ(callback(&position, flags), 0);
-                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[i].key_event, 8191}}));
+                EXPECT_EQ(callback(&position, flags), 0) << trace;
+                EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[i].key_event, 8191}}))
+                    << trace;
             }
         }
     }

@@ -21,7 +21,7 @@ TEST_F(LeverBankTest, BackgroundCarriesTheSixKnobsAndNothingElse)
     ASSERT_NE(root, nullptr);
     const ElementHeader& header = *root->record;
     EXPECT_EQ(header.type, element_static_image);
-    EXPECT_EQ(header.resource_id, 101);
+    EXPECT_EQ(header.resource_id, background_bitmap);
     EXPECT_EQ(header.position.x, 0);
     EXPECT_EQ(header.position.y, 0);
     EXPECT_EQ(header.draw_flags, 0x01u);
@@ -35,32 +35,32 @@ TEST_F(LeverBankTest, BackgroundCarriesTheSixKnobsAndNothingElse)
 TEST_F(LeverBankTest, EachKnobIsASliderOnItsLeverVariable)
 {
     for (const Lever& lever : levers) {
-        SCOPED_TRACE(lever.name);
+        const std::string trace = lever.name;
         const panelhost::HostElement* element = gauge->element(lever.element);
-        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element, nullptr) << trace;
         const auto& slider = *reinterpret_cast<const SliderElement*>(element->record);
-        EXPECT_EQ(slider.header.type, element_slider);
-        EXPECT_EQ(slider.header.resource_id, lever.knob_bitmap);
-        EXPECT_EQ(slider.header.position.x, lever.knob_x);
-        EXPECT_EQ(slider.header.position.y, lever.knob_y);
-        EXPECT_EQ(slider.header.image_origin.x, 0);
-        EXPECT_EQ(slider.header.image_origin.y, 0);
-        EXPECT_EQ(slider.header.draw_flags, 0x03u);
-        EXPECT_EQ(slider.header.next_list, nullptr);
-        EXPECT_EQ(slider.header.failures, nullptr);
-        EXPECT_EQ(slider.header.gauge, &gauge->header());
+        EXPECT_EQ(slider.header.type, element_slider) << trace;
+        EXPECT_EQ(slider.header.resource_id, lever.knob_bitmap) << trace;
+        EXPECT_EQ(slider.header.position.x, lever.knob_x) << trace;
+        EXPECT_EQ(slider.header.position.y, lever.knob_y) << trace;
+        EXPECT_EQ(slider.header.image_origin.x, 0) << trace;
+        EXPECT_EQ(slider.header.image_origin.y, 0) << trace;
+        EXPECT_EQ(slider.header.draw_flags, 0x03u) << trace;
+        EXPECT_EQ(slider.header.next_list, nullptr) << trace;
+        EXPECT_EQ(slider.header.failures, nullptr) << trace;
+        EXPECT_EQ(slider.header.gauge, &gauge->header()) << trace;
 
-        EXPECT_EQ(slider.x_source.id, 0);
-        EXPECT_EQ(slider.x_callback, nullptr);
-        EXPECT_EQ(slider.x_padding, 0u);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.x_scale), 0u);
-        EXPECT_EQ(slider.y_source.id, lever.variable);
-        EXPECT_EQ(slider.y_callback, nullptr);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.y_scale), 0xbf64ff0025bfad2aull);
+        EXPECT_EQ(slider.x_source.id, 0) << trace;
+        EXPECT_EQ(slider.x_callback, nullptr) << trace;
+        EXPECT_EQ(slider.x_padding, 0u) << trace;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.x_scale), 0u) << trace;
+        EXPECT_EQ(slider.y_source.id, lever.variable) << trace;
+        EXPECT_EQ(slider.y_callback, nullptr) << trace;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.y_scale), 0xbf64ff0025bfad2aull) << trace;
 
-        ASSERT_EQ(element->images.size(), 1u);
-        EXPECT_EQ(element->images[0].width, lever.knob_width);
-        EXPECT_EQ(element->images[0].height, lever.knob_height);
+        ASSERT_EQ(element->images.size(), 1u) << trace;
+        EXPECT_EQ(element->images[0].width, lever.knob_width) << trace;
+        EXPECT_EQ(element->images[0].height, lever.knob_height) << trace;
     }
 }
 
@@ -92,20 +92,20 @@ TEST_F(LeverBankTest, MouseListHasTheFifteenRecords)
     ASSERT_FALSE(gauge->mouse_areas().empty());
     const MouseRect* list = gauge->mouse_areas().front().rect;
     for (int i = 0; i < 15; ++i) {
-        SCOPED_TRACE("record " + std::to_string(i + 1));
+        const std::string trace = "record " + std::to_string(i + 1);
         const MouseRect& rect = list[i];
         const Expected& want = expected[i];
-        EXPECT_EQ(rect.kind, want.kind);
-        EXPECT_EQ(rect.x, want.x);
-        EXPECT_EQ(rect.y, 0);
-        EXPECT_EQ(rect.width, want.width);
-        EXPECT_EQ(rect.height, want.height);
-        EXPECT_EQ(rect.cursor, want.cursor);
-        EXPECT_EQ(rect.help_id, want.help_id);
-        EXPECT_EQ(rect.mouse_flags, want.mouse_flags);
-        EXPECT_EQ(rect.event_id, 0u);
-        EXPECT_EQ(rect.callback != nullptr, want.callback);
-        EXPECT_EQ(rect.user_data, 0u);
+        EXPECT_EQ(rect.kind, want.kind) << trace;
+        EXPECT_EQ(rect.x, want.x) << trace;
+        EXPECT_EQ(rect.y, 0) << trace;
+        EXPECT_EQ(rect.width, want.width) << trace;
+        EXPECT_EQ(rect.height, want.height) << trace;
+        EXPECT_EQ(rect.cursor, want.cursor) << trace;
+        EXPECT_EQ(rect.help_id, want.help_id) << trace;
+        EXPECT_EQ(rect.mouse_flags, want.mouse_flags) << trace;
+        EXPECT_EQ(rect.event_id, 0u) << trace;
+        EXPECT_EQ(rect.callback != nullptr, want.callback) << trace;
+        EXPECT_EQ(rect.user_data, 0u) << trace;
     }
 }
 
@@ -122,18 +122,18 @@ TEST_F(LeverBankTest, HitTestingFindsColumnsGapsAndTooltips)
     const MouseRect* list = gauge->mouse_areas().front().rect;
     for (int y : {0, 34, 67}) {
         for (int x = 0; x < gauge_width; ++x) {
-            SCOPED_TRACE("x " + std::to_string(x) + ", y " + std::to_string(y));
+            const std::string trace = "x " + std::to_string(x) + ", y " + std::to_string(y);
             const Lever* under = nullptr;
             for (const Lever& lever : levers)
                 if (x >= lever.column_left && x <= lever.column_right) under = &lever;
             const panelhost::MouseHit hit = gauge->hit_test(x, y);
-            EXPECT_EQ(hit.help_id, tooltip_at(x));
-            EXPECT_EQ(hit.cursor, under ? 5 : -1);
-            ASSERT_EQ(hit.child != nullptr, under != nullptr);
+            EXPECT_EQ(hit.help_id, tooltip_at(x)) << trace;
+            EXPECT_EQ(hit.cursor, under ? 5 : -1) << trace;
+            ASSERT_EQ(hit.child != nullptr, under != nullptr) << trace;
             if (under) {
                 // Children stand in lever order in the list, two per pair.
                 const int lever_index = int(under - levers);
-                EXPECT_EQ(hit.child->rect, &list[2 + lever_index / 2 * 4 + lever_index % 2]);
+                EXPECT_EQ(hit.child->rect, &list[2 + lever_index / 2 * 4 + lever_index % 2]) << trace;
             }
         }
     }

@@ -35,10 +35,10 @@ TEST_F(LeverRenderTest, AtRestKnobsStandOnTheirPositionsCutOffAtTheBottom)
     ASSERT_EQ(frame.width, gauge_width);
     ASSERT_EQ(frame.height, gauge_height);
     for (const Lever& lever : levers) {
-        SCOPED_TRACE(lever.name);
-        EXPECT_EQ(first_drawn_row(frame, knob_middle(lever)), lever.knob_y);
+        const std::string trace = lever.name;
+        EXPECT_EQ(first_drawn_row(frame, knob_middle(lever)), lever.knob_y) << trace;
         // The knob reaches past row 67; what the gauge shows of it ends there.
-        EXPECT_NE(frame.at(knob_middle(lever), gauge_height - 1) & 0x00FFFFFFu, 0u);
+        EXPECT_NE(frame.at(knob_middle(lever), gauge_height - 1) & 0x00FFFFFFu, 0u) << trace;
     }
 }
 
@@ -47,24 +47,24 @@ TEST_F(LeverRenderTest, ADraggedKnobFollowsItsLever)
 {
     struct Case {
         int y;
-        std::uint32_t value;
-        int lift;  // round(value * 0.002563)
+        int lift;  // round(value * 0.002563), the value a drag sends from y
     };
-    const Case cases[] = {{0, 16383, 42}, {17, 12287, 31}, {34, 8191, 21}, {67, 240, 1}, {68, 0, 0}};
+    const Case cases[] = {{0, 42}, {17, 31}, {34, 21}, {67, 1}, {68, 0}};
     for (int i = 0; i < 6; ++i) {
         const Lever& lever = levers[i];
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(lever.name) + ", y " + std::to_string(c.y));
+            const std::string trace = std::string(lever.name) + ", y " + std::to_string(c.y);
             for (const Lever& other : levers) host.set_variable(other.variable, 0.0);
             gauge->press(lever.column_left + 1, 60);
             gauge->move(lever.column_left + 1, c.y);
             gauge->release();
             gauge->frame();
-            EXPECT_EQ(gauge->element(lever.element)->shown, double(c.value));
+            EXPECT_EQ(gauge->element(lever.element)->shown, double(lever_value_at(c.y))) << trace;
             const panelhost::Image& frame = gauge->frame_image();
             for (const Lever& other : levers) {
                 const int expected = &other == &lever ? other.knob_y - c.lift : other.knob_y;
-                EXPECT_EQ(first_drawn_row(frame, knob_middle(other)), expected) << other.name;
+                EXPECT_EQ(first_drawn_row(frame, knob_middle(other)), expected)
+                    << other.name << " after dragging " << trace;
             }
         }
     }

@@ -2,26 +2,14 @@
 // loaded through the host: their records and their callbacks.
 #include <cmath>
 
+#include "boosttach_expected.h"
 #include "needle_support.h"
 
 using namespace gaugekit;
 using namespace needle_test;
+using namespace expected::boosttach;
 
 namespace {
-
-struct Dial {
-    const char* module;
-    const char* gauge_name;
-    std::int32_t variable;
-    std::uint32_t help_id;
-    std::int32_t failure_terminator_action;
-    double table_values[7];
-};
-constexpr Dial boost_dial = {"BoostDial", "Halvenor.Manifold_Pressure.1", 152, 0xa021, 0, {0, 10, 15, 20, 25, 30, 35}};
-constexpr Dial tach_dial = {"TachDial", "Halvenor.RPM.2", 170, 0xa020, 2, {0, 500, 1000, 1500, 2000, 2500, 3000}};
-
-constexpr const char* needle_path = "root.next_list[0]";
-constexpr const char* cap_path = "root.next_list[0].next_list[0]";
 
 class BoostTachTest : public HostTest {
 protected:
@@ -33,70 +21,61 @@ protected:
     }
 };
 
-void expect_static_image(const panelhost::HostElement& element, std::int32_t resource_id, int x, int y, int width,
-                         int height)
+void expect_static_image(const panelhost::HostElement& element, const layout::Bitmap& bitmap, layout::Point position,
+                         const std::string& context)
 {
-    EXPECT_EQ(element.record->type, element_static_image);
-    EXPECT_EQ(element.record->resource_id, resource_id);
-    EXPECT_EQ(element.record->position.x, x);
-    EXPECT_EQ(element.record->position.y, y);
-    EXPECT_EQ(element.record->image_origin.x, 0);
-    EXPECT_EQ(element.record->image_origin.y, 0);
-    EXPECT_EQ(element.record->draw_flags, 0x01u);
-    EXPECT_EQ(element.image_record.width, width);
-    EXPECT_EQ(element.image_record.height, height);
+    EXPECT_EQ(element.record->type, element_static_image) << context;
+    EXPECT_EQ(element.record->resource_id, bitmap.id) << context;
+    EXPECT_EQ(element.record->position.x, position.x) << context;
+    EXPECT_EQ(element.record->position.y, position.y) << context;
+    EXPECT_EQ(element.record->image_origin.x, 0) << context;
+    EXPECT_EQ(element.record->image_origin.y, 0) << context;
+    EXPECT_EQ(element.record->draw_flags, 0x01u) << context;
+    EXPECT_EQ(element.image_record.width, bitmap.size.width) << context;
+    EXPECT_EQ(element.image_record.height, bitmap.size.height) << context;
 }
 
 TEST_F(BoostTachTest, RecordsAsTheHostReceivesThem)
 {
     for (const Dial& dial : {boost_dial, tach_dial}) {
-        SCOPED_TRACE(dial.module);
         panelhost::Gauge& gauge = start(dial);
         EXPECT_STREQ(gauge.header().name, dial.gauge_name);
-        EXPECT_EQ(gauge.header().size_mm, 57u);
-        EXPECT_EQ(gauge.header().version, 610u);
-        ASSERT_EQ(gauge.elements().size(), 3u);
+        EXPECT_EQ(gauge.header().size_mm, 57u) << dial.module;
+        EXPECT_EQ(gauge.header().version, 610u) << dial.module;
+        ASSERT_EQ(gauge.elements().size(), 3u) << dial.module;
 
-        const panelhost::HostElement& face = *gauge.element("root");
+        const panelhost::HostElement& root = *gauge.element("root");
         const panelhost::HostElement& cap = *gauge.element(cap_path);
-        expect_static_image(face, 4096, 9, 0, 302, 302);
-        expect_static_image(cap, 12288, 122, 115, 71, 72);
-        EXPECT_EQ(face.record->next_list[1], nullptr);
-        EXPECT_EQ(cap.record->next_list, nullptr);
+        expect_static_image(root, face, face_position, std::string(dial.module) + " face");
+        expect_static_image(cap, centre_cap, cap_position, std::string(dial.module) + " cap");
+        EXPECT_EQ(root.record->next_list[1], nullptr) << dial.module;
+        EXPECT_EQ(cap.record->next_list, nullptr) << dial.module;
 
         const panelhost::HostElement& element = *gauge.element(needle_path);
-        const auto& needle = *reinterpret_cast<const NeedleElement*>(element.record);
-        expect_needle_basics(gauge, needle);
-        EXPECT_EQ(needle.header.resource_id, 8192);
-        EXPECT_EQ(needle.header.position.x, 154);
-        EXPECT_EQ(needle.header.position.y, 150);
-        EXPECT_EQ(needle.header.image_origin.x, 21);
-        EXPECT_EQ(needle.header.image_origin.y, 24);
-        EXPECT_EQ(needle.header.next_list[1], nullptr);
-        EXPECT_EQ(needle.source.id, dial.variable);
-        EXPECT_EQ(needle.reference_point.x, 117);
-        EXPECT_EQ(needle.reference_point.y, 24);
-        EXPECT_EQ(needle.slew_limit, 6);
-        const double* v = dial.table_values;
-        expect_table(needle,
-                     {{235, 71, v[0]},
-                      {267, 168, v[1]},
-                      {210, 254, v[2]},
-                      {112, 262, v[3]},
-                      {44, 198, v[4]},
-                      {45, 102, v[5]},
-                      {108, 43, v[6]}});
-        EXPECT_EQ(element.images.front().width, 125);
-        EXPECT_EQ(element.images.front().height, 47);
+        const auto& record = *reinterpret_cast<const NeedleElement*>(element.record);
+        expect_needle_basics(gauge, record, dial.module);
+        EXPECT_EQ(record.header.resource_id, needle.id) << dial.module;
+        EXPECT_EQ(record.header.position.x, pivot.x) << dial.module;
+        EXPECT_EQ(record.header.position.y, pivot.y) << dial.module;
+        EXPECT_EQ(record.header.image_origin.x, needle_origin.x) << dial.module;
+        EXPECT_EQ(record.header.image_origin.y, needle_origin.y) << dial.module;
+        EXPECT_EQ(record.header.next_list[1], nullptr) << dial.module;
+        EXPECT_EQ(record.source.id, dial.variable) << dial.module;
+        EXPECT_EQ(record.reference_point.x, needle_reference.x) << dial.module;
+        EXPECT_EQ(record.reference_point.y, needle_reference.y) << dial.module;
+        EXPECT_EQ(record.slew_limit, 6) << dial.module;
+        expect_table(record, dial.table, dial.module);
+        EXPECT_EQ(element.images.front().width, needle.size.width) << dial.module;
+        EXPECT_EQ(element.images.front().height, needle.size.height) << dial.module;
 
         // One list for all three elements.
-        EXPECT_EQ(needle.header.failures, face.record->failures);
-        EXPECT_EQ(cap.record->failures, face.record->failures);
-        expect_needle_failure_list(face.record->failures, dial.failure_terminator_action);
+        EXPECT_EQ(record.header.failures, root.record->failures) << dial.module;
+        EXPECT_EQ(cap.record->failures, root.record->failures) << dial.module;
+        expect_needle_failure_list(root.record->failures, dial.failure_terminator_action, dial.module);
 
-        expect_mouse_list(gauge, {{1, 0, 0, 0, 0, dial.help_id}, {3, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}});
+        expect_mouse_list(gauge, {{1, 0, 0, 0, 0, dial.help_id}, {3, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}, dial.module);
         for (auto [x, y] : {std::pair{0, 0}, {160, 151}, {301, 301}})
-            EXPECT_EQ(gauge.hit_test(x, y).help_id, dial.help_id) << "at (" << x << ", " << y << ")";
+            EXPECT_EQ(gauge.hit_test(x, y).help_id, dial.help_id) << dial.module << " at (" << x << ", " << y << ")";
     }
 }
 

@@ -5,25 +5,14 @@
 
 #include <cmath>
 
+#include "lubedual_expected.h"
 #include "needle_support.h"
 
 using namespace gaugekit;
 using namespace needle_test;
+using namespace expected::lubedual;
 
 namespace {
-
-struct Engine {
-    const char* module;
-    const char* gauge_name;
-    std::int32_t oil_temperature, oil_pressure;
-};
-constexpr Engine engines[] = {
-    {"LubeDual1", "Corvane_op_ot_ms", 147, 148},
-    {"LubeDual2", "Corvane_op_ot_e2_ms", 182, 183},
-};
-
-constexpr const char* temperature_needle = "root.next_list[0]";
-constexpr const char* pressure_needle = "root.next_list[0].next_list[0]";
 
 const NeedleElement& needle_at(const panelhost::Gauge& gauge, const char* path)
 {
@@ -43,51 +32,51 @@ protected:
 TEST_F(LubeDualTest, RecordsAsTheHostReceivesThem)
 {
     for (const Engine& engine : engines) {
-        SCOPED_TRACE(engine.module);
         panelhost::Gauge& gauge = start(engine);
         EXPECT_STREQ(gauge.header().name, engine.gauge_name);
-        EXPECT_EQ(gauge.header().size_mm, 100u);
-        EXPECT_EQ(gauge.header().version, 610u);
-        ASSERT_EQ(gauge.elements().size(), 3u);
+        EXPECT_EQ(gauge.header().size_mm, 100u) << engine.module;
+        EXPECT_EQ(gauge.header().version, 610u) << engine.module;
+        ASSERT_EQ(gauge.elements().size(), 3u) << engine.module;
 
-        const panelhost::HostElement& dial = *gauge.element("root");
-        EXPECT_EQ(dial.record->type, element_static_image);
-        EXPECT_EQ(dial.record->resource_id, 102);
-        EXPECT_EQ(dial.record->position.x, 0);
-        EXPECT_EQ(dial.record->position.y, 0);
-        EXPECT_EQ(dial.record->draw_flags, 0x01u);
-        EXPECT_EQ(dial.record->failures, nullptr);
-        EXPECT_EQ(dial.record->next_list[1], nullptr);
-        EXPECT_EQ(dial.image_record.width, 302);
-        EXPECT_EQ(dial.image_record.height, 302);
+        const panelhost::HostElement& root = *gauge.element("root");
+        EXPECT_EQ(root.record->type, element_static_image) << engine.module;
+        EXPECT_EQ(root.record->resource_id, dial.id) << engine.module;
+        EXPECT_EQ(root.record->position.x, 0) << engine.module;
+        EXPECT_EQ(root.record->position.y, 0) << engine.module;
+        EXPECT_EQ(root.record->draw_flags, 0x01u) << engine.module;
+        EXPECT_EQ(root.record->failures, nullptr) << engine.module;
+        EXPECT_EQ(root.record->next_list[1], nullptr) << engine.module;
+        EXPECT_EQ(root.image_record.width, dial.size.width) << engine.module;
+        EXPECT_EQ(root.image_record.height, dial.size.height) << engine.module;
 
         const NeedleElement& temperature = needle_at(gauge, temperature_needle);
         const NeedleElement& pressure = needle_at(gauge, pressure_needle);
-        for (const NeedleElement* needle : {&temperature, &pressure}) {
-            expect_needle_basics(gauge, *needle);
-            EXPECT_EQ(needle->header.resource_id, 101);
-            EXPECT_EQ(needle->header.position.x, 151);
-            EXPECT_EQ(needle->header.position.y, 151);
-            EXPECT_EQ(needle->header.image_origin.x, 23);
-            EXPECT_EQ(needle->header.image_origin.y, 23);
-            EXPECT_EQ(needle->reference_point.x, 124);
-            EXPECT_EQ(needle->reference_point.y, 23);
+        for (const NeedleElement* record : {&temperature, &pressure}) {
+            expect_needle_basics(gauge, *record, engine.module);
+            EXPECT_EQ(record->header.resource_id, needle.id) << engine.module;
+            EXPECT_EQ(record->header.position.x, pivot.x) << engine.module;
+            EXPECT_EQ(record->header.position.y, pivot.y) << engine.module;
+            EXPECT_EQ(record->header.image_origin.x, needle_origin.x) << engine.module;
+            EXPECT_EQ(record->header.image_origin.y, needle_origin.y) << engine.module;
+            EXPECT_EQ(record->reference_point.x, needle_tip.x) << engine.module;
+            EXPECT_EQ(record->reference_point.y, needle_tip.y) << engine.module;
         }
-        EXPECT_EQ(temperature.header.next_list[1], nullptr);
-        EXPECT_EQ(pressure.header.next_list, nullptr);
-        EXPECT_EQ(temperature.header.failures, pressure.header.failures) << "one list shared by both needles";
-        expect_needle_failure_list(temperature.header.failures, 0);
-        EXPECT_EQ(temperature.source.id, engine.oil_temperature);
-        EXPECT_EQ(pressure.source.id, engine.oil_pressure);
-        EXPECT_EQ(temperature.slew_limit, 6);
-        EXPECT_EQ(pressure.slew_limit, 2);
-        EXPECT_NE(temperature.callback, pressure.callback);
-        expect_table(temperature, {{102, 261, 0}, {56, 228, 40}, {33, 174, 80}, {32, 144, 90}, {66, 67, 120}});
-        expect_table(pressure, {{238, 67, 100}, {268, 118, 80}, {274, 148, 60}, {260, 208, 40}, {217, 253, 0}});
+        EXPECT_EQ(temperature.header.next_list[1], nullptr) << engine.module;
+        EXPECT_EQ(pressure.header.next_list, nullptr) << engine.module;
+        EXPECT_EQ(temperature.header.failures, pressure.header.failures)
+            << engine.module << ": one list shared by both needles";
+        expect_needle_failure_list(temperature.header.failures, 0, engine.module);
+        EXPECT_EQ(temperature.source.id, engine.oil_temperature_var) << engine.module;
+        EXPECT_EQ(pressure.source.id, engine.oil_pressure_var) << engine.module;
+        EXPECT_EQ(temperature.slew_limit, 6) << engine.module;
+        EXPECT_EQ(pressure.slew_limit, 2) << engine.module;
+        EXPECT_NE(temperature.callback, pressure.callback) << engine.module;
+        expect_table(temperature, temperature_table, engine.module);
+        expect_table(pressure, pressure_table, engine.module);
         for (const char* path : {temperature_needle, pressure_needle}) {
             const panelhost::Image& image = gauge.element(path)->images.front();
-            EXPECT_EQ(image.width, 125);
-            EXPECT_EQ(image.height, 47);
+            EXPECT_EQ(image.width, needle.size.width) << engine.module << " " << path;
+            EXPECT_EQ(image.height, needle.size.height) << engine.module << " " << path;
         }
 
         expect_mouse_list(gauge,
@@ -99,7 +88,8 @@ TEST_F(LubeDualTest, RecordsAsTheHostReceivesThem)
                            {3, 0, 0, 0, 0, 0},
                            {3, 0, 0, 0, 0, 0},
                            {3, 0, 0, 0, 0, 0},
-                           {0, 0, 0, 0, 0, 0}});
+                           {0, 0, 0, 0, 0, 0}},
+                          engine.module);
     }
 }
 
@@ -108,12 +98,12 @@ TEST_F(LubeDualTest, CarriesTheUndrawnHubBitmap)
 {
     panelhost::Gauge& gauge = start(engines[0]);
     auto* module = static_cast<HMODULE>(gauge.module_handle());
-    HRSRC hub = FindResourceA(module, MAKEINTRESOURCEA(103), MAKEINTRESOURCEA(2));
+    HRSRC hub = FindResourceA(module, MAKEINTRESOURCEA(hub_disc.id), MAKEINTRESOURCEA(2));
     ASSERT_NE(hub, nullptr);
     const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, hub)));
-    EXPECT_EQ(info->biWidth, 71);
-    EXPECT_EQ(info->biHeight, 72);
-    for (const auto& element : gauge.elements()) EXPECT_NE(element->record->resource_id, 103);
+    EXPECT_EQ(info->biWidth, hub_disc.size.width);
+    EXPECT_EQ(info->biHeight, hub_disc.size.height);
+    for (const auto& element : gauge.elements()) EXPECT_NE(element->record->resource_id, hub_disc.id);
 }
 
 // Degrees Celsius = raw * 5/598, factor by factor; 50 at least, 250 above 120.
@@ -140,7 +130,7 @@ TEST_F(LubeDualTest, TemperatureConversionIsExactAtEveryPrecision)
         {NAN, 50.0},
     };
     panelhost::Gauge& gauge = start(engines[0]);
-    expect_readings(host, gauge, engines[0].oil_temperature, temperature_needle, readings);
+    expect_readings(host, gauge, engines[0].oil_temperature_var, temperature_needle, readings);
 }
 
 // Psi = raw / 298; 0 below 5, 100 at most.
@@ -162,7 +152,7 @@ TEST_F(LubeDualTest, PressureConversionIsExactAtEveryPrecision)
         {NAN, 0.0},
     };
     panelhost::Gauge& gauge = start(engines[0]);
-    expect_readings(host, gauge, engines[0].oil_pressure, pressure_needle, readings);
+    expect_readings(host, gauge, engines[0].oil_pressure_var, pressure_needle, readings);
 }
 
 TEST_F(LubeDualTest, EachHalfOfTheDialNamesItsNeedle)
@@ -192,10 +182,10 @@ TEST_F(LubeDualTest, BothEnginesSideBySideReadTheirOwnVariables)
 {
     panelhost::Gauge& engine_1 = start(engines[0]);
     panelhost::Gauge& engine_2 = start(engines[1]);
-    host.set_variable(147, 9568.0);   // 80 degrees
-    host.set_variable(148, 17880.0);  // 60 psi
-    host.set_variable(182, 10764.0);  // 90 degrees
-    host.set_variable(183, 23840.0);  // 80 psi
+    host.set_variable(engines[0].oil_temperature_var, 9568.0);   // 80 degrees
+    host.set_variable(engines[0].oil_pressure_var, 17880.0);     // 60 psi
+    host.set_variable(engines[1].oil_temperature_var, 10764.0);  // 90 degrees
+    host.set_variable(engines[1].oil_pressure_var, 23840.0);     // 80 psi
     engine_1.frame();
     engine_2.frame();
     EXPECT_EQ(engine_1.element(temperature_needle)->shown, 80.0);
@@ -206,7 +196,7 @@ TEST_F(LubeDualTest, BothEnginesSideBySideReadTheirOwnVariables)
     EXPECT_NE(engine_1.frame_image().pixels, engine_2.frame_image().pixels);
 
     // Changing one engine leaves the other where it was.
-    host.set_variable(182, 0.0);
+    host.set_variable(engines[1].oil_temperature_var, 0.0);
     engine_1.update();
     engine_2.update();
     EXPECT_EQ(engine_1.element(temperature_needle)->shown, 80.0);

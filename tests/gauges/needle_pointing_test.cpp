@@ -6,10 +6,17 @@
 #include <cmath>
 #include <vector>
 
+#include "boosttach_expected.h"
+#include "burndial_expected.h"
+#include "lubedual_expected.h"
 #include "needle_support.h"
 
 using namespace gaugekit;
 using namespace needle_test;
+
+namespace lube = expected::lubedual;
+namespace burn = expected::burndial;
+namespace boosttach = expected::boosttach;
 
 namespace {
 
@@ -35,39 +42,43 @@ struct Needle {
 
 constexpr int max_error_degrees = 1;
 
-// The raw values a dial needs to show its table values.
-constexpr double celsius(double c) { return c * 598.0 / 5.0; }
-constexpr double psi(double p) { return p * 298.0; }
-constexpr double inches(double in) { return in * 1024.0; }
-constexpr double rpm(double r) { return r * 16384.0 / 2650.0; }
+constexpr auto celsius = lube::raw_celsius;
+constexpr auto psi = lube::raw_psi;
+constexpr auto inches = boosttach::raw_inches;
+constexpr auto rpm = boosttach::raw_rpm;
 
-const std::vector<PixelPoint> temperature_points = {{102, 261}, {56, 228}, {33, 174}, {32, 144}, {66, 67}};
-const std::vector<PixelPoint> pressure_points = {{238, 67}, {268, 118}, {274, 148}, {260, 208}, {217, 253}};
-const std::vector<PixelPoint> fuel_flow_points = {
-    {60, 82}, {81, 68}, {115, 46}, {209, 50}, {267, 128}, {245, 218}, {167, 261}, {80, 232}, {67, 219}};
-const std::vector<PixelPoint> dial_points = {
-    {235, 71}, {267, 168}, {210, 254}, {112, 262}, {44, 198}, {45, 102}, {108, 43}};
+std::vector<PixelPoint> points_of(std::span<const layout::CalibrationPoint> table)
+{
+    std::vector<PixelPoint> points;
+    for (const layout::CalibrationPoint& point : table) points.push_back({point.x, point.y});
+    return points;
+}
+
+const std::vector<PixelPoint> temperature_points = points_of(lube::temperature_table);
+const std::vector<PixelPoint> pressure_points = points_of(lube::pressure_table);
+const std::vector<PixelPoint> fuel_flow_points = points_of(burn::table);
+const std::vector<PixelPoint> dial_points = points_of(boosttach::boost_dial.table);
 
 const Needle needles[] = {
     {"LubeDual1_temperature",
-     "LubeDual1",
-     147,
-     "root.next_list[0]",
-     {151, 151},
+     lube::engines[0].module,
+     lube::engines[0].oil_temperature_var,
+     lube::temperature_needle,
+     lube::pivot,
      -1,
      101,
      temperature_points,
      {{celsius(80), 2, 2, 0},
       {celsius(90), 3, 3, 0},
-      {14351.999999999998, 4, 4, 0},  // 80, 90, 120
+      {lube::raw_celsius_120, 4, 4, 0},  // 80, 90, 120
       {celsius(100), 3, 4, 1.0 / 3},
       {0.0, 1, 2, 0.25},  // cold: 50, a quarter of the way from 40 to 80
       {1e6, 4, 4, 0}}},   // 250, beyond the last point
     {"LubeDual1_pressure",
-     "LubeDual1",
-     148,
-     "root.next_list[0].next_list[0]",
-     {151, 151},
+     lube::engines[0].module,
+     lube::engines[0].oil_pressure_var,
+     lube::pressure_needle,
+     lube::pivot,
      1,
      101,
      pressure_points,
@@ -79,28 +90,28 @@ const Needle needles[] = {
       {psi(50), 2, 3, 0.5},
       {psi(150), 0, 0, 0}}},  // held at 100
     {"LubeDual2_temperature",
-     "LubeDual2",
-     182,
-     "root.next_list[0]",
-     {151, 151},
+     lube::engines[1].module,
+     lube::engines[1].oil_temperature_var,
+     lube::temperature_needle,
+     lube::pivot,
      -1,
      101,
      temperature_points,
      {{celsius(90), 3, 3, 0}}},
     {"LubeDual2_pressure",
-     "LubeDual2",
-     183,
-     "root.next_list[0].next_list[0]",
-     {151, 151},
+     lube::engines[1].module,
+     lube::engines[1].oil_pressure_var,
+     lube::pressure_needle,
+     lube::pivot,
      1,
      101,
      pressure_points,
      {{psi(60), 2, 2, 0}}},
     {"BurnDial2",
-     "BurnDial2",
-     172,
-     "root.next_list[0]",
-     {151, 151},
+     burn::module,
+     burn::fuel_flow_2,
+     burn::needle_path,
+     burn::pivot,
      0,
      101,
      fuel_flow_points,
@@ -117,10 +128,10 @@ const Needle needles[] = {
       {1.5, 0, 1, 0.5},
       {40.0, 8, 8, 0}}},  // held at 31
     {"BoostDial",
-     "BoostDial",
-     152,
-     "root.next_list[0]",
-     {154, 150},
+     boosttach::boost_dial.module,
+     boosttach::boost_dial.variable,
+     boosttach::needle_path,
+     boosttach::pivot,
      0,
      103,
      dial_points,
@@ -136,10 +147,10 @@ const Needle needles[] = {
       {inches(-3), 0, 0, 0},
       {inches(50), 6, 6, 0}}},  // held at 0 and 35
     {"TachDial",
-     "TachDial",
-     170,
-     "root.next_list[0]",
-     {154, 150},
+     boosttach::tach_dial.module,
+     boosttach::tach_dial.variable,
+     boosttach::needle_path,
+     boosttach::pivot,
      0,
      103,
      dial_points,
@@ -172,17 +183,16 @@ TEST_P(NeedlePointingTest, TipPointsAtTheTablePoint)
     panelhost::Gauge& gauge = host.load(module_path(needle.module));
     gauge.start();
     for (const Pointing& pointing : needle.cases) {
-        SCOPED_TRACE("raw " + std::to_string(pointing.raw));
         show(host, gauge, needle.variable, pointing.raw);
         const double from = direction_degrees(needle.pivot, needle.points[pointing.from]);
         const double to = direction_degrees(needle.pivot, needle.points[pointing.to]);
         const double expected = from + pointing.t * clockwise_turn(from, to);
 
         const MeasuredTip tip = measure_tip(gauge, needle.pivot, needle.side);
-        ASSERT_GT(tip.changed_pixels, 100) << "no needle drawn";
-        EXPECT_NEAR(tip.length, needle.tip_length, 2.0);
+        ASSERT_GT(tip.changed_pixels, 100) << "raw " << pointing.raw << ": no needle drawn";
+        EXPECT_NEAR(tip.length, needle.tip_length, 2.0) << "raw " << pointing.raw;
         EXPECT_NEAR(degrees_apart(tip.direction, expected), 0.0, max_error_degrees)
-            << "points at " << tip.direction << " degrees, not " << expected;
+            << "raw " << pointing.raw << " points at " << tip.direction << " degrees, not " << expected;
     }
 }
 
@@ -195,23 +205,22 @@ using CentreCapTest = HostTest;
 // shows, whichever way it points.
 TEST_F(CentreCapTest, CoversTheNeedleHubWhereverTheNeedlePoints)
 {
-    for (const char* module : {"BoostDial", "TachDial"}) {
-        SCOPED_TRACE(module);
+    for (const char* module : {boosttach::boost_dial.module, boosttach::tach_dial.module}) {
         panelhost::Gauge& gauge = host.load(module_path(module));
         gauge.start();
-        const panelhost::HostElement& cap = *gauge.element("root.next_list[0].next_list[0]");
+        const panelhost::HostElement& cap = *gauge.element(boosttach::cap_path);
         const panelhost::Image& cap_image = cap.images.front();
         const PixelPoint at = cap.record->position;
         for (double raw : {0.0, 12000.0, 25000.0, 40000.0}) {
-            host.set_variable(152, raw);      // 0 to 39 inches of mercury
-            host.set_variable(170, raw / 2);  // 0 to 3000 RPM and past it
+            host.set_variable(boosttach::boost_dial.variable, raw);     // 0 to 39 inches of mercury
+            host.set_variable(boosttach::tach_dial.variable, raw / 2);  // 0 to 3000 RPM and past it
             gauge.frame();
             for (int y = 0; y < cap_image.height; ++y)
                 for (int x = 0; x < cap_image.width; ++x) {
                     const std::uint32_t pixel = cap_image.at(x, y);
                     if (panelhost::is_transparent(pixel)) continue;
                     ASSERT_EQ(gauge.frame_image().at(at.x + x, at.y + y), pixel | 0xFF000000u)
-                        << "at cap pixel (" << x << ", " << y << ") with raw " << raw;
+                        << module << " at cap pixel (" << x << ", " << y << ") with raw " << raw;
                 }
         }
     }

@@ -120,62 +120,65 @@ MeasuredTip measure_tip(const panelhost::Gauge& gauge, gaugekit::PixelPoint pivo
     return tip;
 }
 
-void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<TooltipRect> records)
+void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<TooltipRect> records,
+                       const std::string& context)
 {
-    ASSERT_TRUE(gauge.mouse_registered());
-    ASSERT_FALSE(gauge.mouse_areas().empty());
+    ASSERT_TRUE(gauge.mouse_registered()) << context;
+    ASSERT_FALSE(gauge.mouse_areas().empty()) << context;
     const panelhost::MouseArea& first = gauge.mouse_areas().front();
-    ASSERT_EQ(first.index, 0);
+    ASSERT_EQ(first.index, 0) << context;
     const gaugekit::MouseRect* list = first.rect;
     int i = 0;
     for (const TooltipRect& expected : records) {
-        SCOPED_TRACE("mouse record " + std::to_string(i + 1));
         const gaugekit::MouseRect& rect = list[i++];
-        EXPECT_EQ(rect.kind, expected.kind);
-        EXPECT_EQ(rect.x, expected.x);
-        EXPECT_EQ(rect.y, expected.y);
-        EXPECT_EQ(rect.width, expected.width);
-        EXPECT_EQ(rect.height, expected.height);
-        EXPECT_EQ(rect.cursor, -1);
-        EXPECT_EQ(rect.help_id, expected.help_id);
-        EXPECT_EQ(rect.mouse_flags, 0u);
-        EXPECT_EQ(rect.event_id, 0u);
-        EXPECT_EQ(rect.callback, nullptr);
-        EXPECT_EQ(rect.user_data, 0u);
+        EXPECT_EQ(rect.kind, expected.kind) << context << " mouse record " << i;
+        EXPECT_EQ(rect.x, expected.x) << context << " mouse record " << i;
+        EXPECT_EQ(rect.y, expected.y) << context << " mouse record " << i;
+        EXPECT_EQ(rect.width, expected.width) << context << " mouse record " << i;
+        EXPECT_EQ(rect.height, expected.height) << context << " mouse record " << i;
+        EXPECT_EQ(rect.cursor, -1) << context << " mouse record " << i;
+        EXPECT_EQ(rect.help_id, expected.help_id) << context << " mouse record " << i;
+        EXPECT_EQ(rect.mouse_flags, 0u) << context << " mouse record " << i;
+        EXPECT_EQ(rect.event_id, 0u) << context << " mouse record " << i;
+        EXPECT_EQ(rect.callback, nullptr) << context << " mouse record " << i;
+        EXPECT_EQ(rect.user_data, 0u) << context << " mouse record " << i;
     }
-    EXPECT_EQ(list[i - 1].kind, gaugekit::mouse_end_of_list) << "the expected records stop before the list's end";
+    EXPECT_EQ(list[i - 1].kind, gaugekit::mouse_end_of_list)
+        << context << ": the expected records stop before the list's end";
 }
 
-void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action)
+void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action,
+                                const std::string& context)
 {
-    ASSERT_NE(failures, nullptr);
-    EXPECT_EQ(failures[0].key, 1);
-    EXPECT_EQ(failures[0].action, 2);
-    EXPECT_EQ(failures[1].key, 0);
-    EXPECT_EQ(failures[1].action, terminator_action);
+    ASSERT_NE(failures, nullptr) << context;
+    EXPECT_EQ(failures[0].key, 1) << context;
+    EXPECT_EQ(failures[0].action, 2) << context;
+    EXPECT_EQ(failures[1].key, 0) << context;
+    EXPECT_EQ(failures[1].action, terminator_action) << context;
 }
 
-void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle)
+void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle,
+                          const std::string& context)
 {
-    EXPECT_EQ(needle.header.type, gaugekit::element_needle);
-    EXPECT_EQ(needle.header.draw_flags, 0x03u);
-    EXPECT_EQ(needle.header.gauge, &gauge.header());
-    EXPECT_EQ(needle.header.special_flags, 0);
-    EXPECT_EQ(needle.header.reserved, 0);
-    EXPECT_NE(needle.callback, nullptr);
-    for (std::uint32_t word : needle.reserved) EXPECT_EQ(word, 0u);
+    EXPECT_EQ(needle.header.type, gaugekit::element_needle) << context;
+    EXPECT_EQ(needle.header.draw_flags, 0x03u) << context;
+    EXPECT_EQ(needle.header.gauge, &gauge.header()) << context;
+    EXPECT_EQ(needle.header.special_flags, 0) << context;
+    EXPECT_EQ(needle.header.reserved, 0) << context;
+    EXPECT_NE(needle.callback, nullptr) << context;
+    for (std::uint32_t word : needle.reserved) EXPECT_EQ(word, 0u) << context;
 }
 
-void expect_table(const gaugekit::NeedleElement& needle, std::initializer_list<TablePoint> points)
+void expect_table(const gaugekit::NeedleElement& needle, std::span<const layout::CalibrationPoint> points,
+                  const std::string& context)
 {
-    ASSERT_EQ(needle.table_size, int(points.size()));
+    ASSERT_EQ(needle.table_size, int(points.size())) << context;
     int i = 0;
-    for (const TablePoint& expected : points) {
-        SCOPED_TRACE("table point " + std::to_string(i + 1));
+    for (const layout::CalibrationPoint& expected : points) {
         const gaugekit::NonlinearityPoint& point = needle.table[i++];
-        EXPECT_EQ(point.x, expected.x);
-        EXPECT_EQ(point.y, expected.y);
-        EXPECT_EQ(bits(point.value), bits(expected.value));
+        EXPECT_EQ(point.x, expected.x) << context << " table point " << i;
+        EXPECT_EQ(point.y, expected.y) << context << " table point " << i;
+        EXPECT_EQ(bits(point.value), bits(expected.value)) << context << " table point " << i;
     }
 }
 

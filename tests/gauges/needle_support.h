@@ -49,6 +49,8 @@ struct MeasuredTip {
 };
 MeasuredTip measure_tip(const panelhost::Gauge& gauge, gaugekit::PixelPoint pivot, int side = 0);
 
+// The checks below name `context` (the module, say) in their messages.
+
 // A record of a tooltip-only mouse list: every field not named here is 0,
 // the callback null.
 struct TooltipRect {
@@ -57,19 +59,19 @@ struct TooltipRect {
 };
 
 // The gauge's mouse list as the host took it at install, record by record.
-void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<TooltipRect> records);
+void expect_mouse_list(const panelhost::Gauge& gauge, std::initializer_list<TooltipRect> records,
+                       const std::string& context = "");
 
 // (1, 2) then the terminating key 0 with terminator_action beside it.
-void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action);
+void expect_needle_failure_list(const gaugekit::FailureRecord* failures, std::int32_t terminator_action,
+                                const std::string& context = "");
 
 // What is the same in every needle of these gauges: type, draw flags, the
 // gauge it belongs to, a callback, and the words that must stay 0.
-void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle);
+void expect_needle_basics(const panelhost::Gauge& gauge, const gaugekit::NeedleElement& needle,
+                          const std::string& context = "");
 
-struct TablePoint {
-    std::int32_t x, y;
-    double value;
-};
-void expect_table(const gaugekit::NeedleElement& needle, std::initializer_list<TablePoint> points);
+void expect_table(const gaugekit::NeedleElement& needle, std::span<const layout::CalibrationPoint> points,
+                  const std::string& context = "");
 
 }  // namespace needle_test

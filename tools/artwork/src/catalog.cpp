@@ -1,8 +1,24 @@
 #include "catalog.h"
 
 #include "art/gauges.h"
+#include "boosttach/layout.h"
+#include "burndial/layout.h"
+#include "deiceswitches/layout.h"
+#include "enginereadout/layout.h"
+#include "leverbank/layout.h"
+#include "lubedual/layout.h"
 
 std::string bitmap_file_name(int id) { return std::to_string(id) + ".bmp"; }
+
+namespace {
+
+BitmapResource resource(std::vector<std::string> folders, const layout::Bitmap& bitmap,
+                        std::function<Drawing()> drawing)
+{
+    return {std::move(folders), bitmap.id, bitmap.size.width, bitmap.size.height, std::move(drawing)};
+}
+
+}  // namespace
 
 const std::vector<BitmapResource>& bitmap_catalog()
 {
@@ -10,30 +26,31 @@ const std::vector<BitmapResource>& bitmap_catalog()
         const std::vector<std::string> lube{"LubeDual1", "LubeDual2"};
         const std::vector<std::string> round{"BoostDial", "TachDial"};
         std::vector<BitmapResource> c = {
-            {lube, 102, 302, 302, lube_dual_dial},
-            {lube, 101, 125, 47, lube_dual_needle},
-            {lube, 103, 71, 72, lube_dual_hub_disc},
-            {{"BurnDial2"}, 102, 302, 302, burn_dial_face},
-            {{"BurnDial2"}, 101, 125, 47, burn_dial_needle},
-            {{"BoostDial"}, 4096, 302, 302, [] { return round_dial_face(RoundDial::ManifoldPressure); }},
-            {{"TachDial"}, 4096, 302, 302, [] { return round_dial_face(RoundDial::EngineSpeed); }},
-            {round, 8192, 125, 47, round_dial_needle},
-            {round, 12288, 71, 72, round_dial_cap},
-            {{"LeverBank"}, 101, 190, 68, lever_bank_background},
-            {{"LeverBank"}, 102, 38, 25, throttle_knob},
-            {{"LeverBank"}, 103, 23, 29, propeller_knob},
-            {{"LeverBank"}, 104, 25, 29, mixture_knob},
-            {{"EngineReadout"}, 4096, 271, 102, monitor_face},
-            {{"DeiceSwitches"}, 4096, 140, 49, switch_strip_off},
+            resource(lube, lubedual::dial, lube_dual_dial),
+            resource(lube, lubedual::needle, lube_dual_needle),
+            resource(lube, lubedual::hub_disc, lube_dual_hub_disc),
+            resource({"BurnDial2"}, burndial::face, burn_dial_face),
+            resource({"BurnDial2"}, burndial::needle, burn_dial_needle),
+            resource({"BoostDial"}, boosttach::face, [] { return round_dial_face(RoundDial::manifold_pressure); }),
+            resource({"TachDial"}, boosttach::face, [] { return round_dial_face(RoundDial::engine_speed); }),
+            resource(round, boosttach::needle, round_dial_needle),
+            resource(round, boosttach::centre_cap, round_dial_cap),
+            resource({"LeverBank"}, leverbank::background, lever_bank_background),
+            resource({"LeverBank"}, leverbank::throttle_knob, throttle_knob),
+            resource({"LeverBank"}, leverbank::propeller_knob, propeller_knob),
+            resource({"LeverBank"}, leverbank::mixture_knob, mixture_knob),
+            resource({"EngineReadout"}, enginereadout::face, monitor_face),
+            resource({"DeiceSwitches"}, deiceswitches::strip_off, switch_strip_off),
         };
-        // Selector icon i is resource 4112 + 3 i.
+        // The selector in page order.
         const MonitorPage pages[] = {
-            MonitorPage::Inst, MonitorPage::Elec, MonitorPage::Power, MonitorPage::Temp, MonitorPage::Fuel};
-        for (int i = 0; i < 5; ++i)
-            c.push_back({{"EngineReadout"}, 4112 + 3 * i, 29, 29, [page = pages[i]] { return monitor_knob(page); }});
-        // Switch icons step by 16, one per column.
-        for (int column = 0; column < 5; ++column)
-            c.push_back({{"DeiceSwitches"}, 4112 + 16 * column, 28, 49, [column] { return switch_on(column); }});
+            MonitorPage::inst, MonitorPage::elec, MonitorPage::power, MonitorPage::temp, MonitorPage::fuel};
+        for (int i = 0; i < enginereadout::page_count; ++i)
+            c.push_back(resource(
+                {"EngineReadout"}, enginereadout::selector_knob[i], [page = pages[i]] { return monitor_knob(page); }));
+        for (int column = 0; column < deiceswitches::switch_count; ++column)
+            c.push_back(
+                resource({"DeiceSwitches"}, deiceswitches::switch_on[column], [column] { return switch_on(column); }));
         return c;
     }();
     return catalog;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr int kClickSampleRate = 22050;
+inline constexpr int click_sample_rate = 22050;
 
 // A switch click: its length in data bytes (16-bit mono samples), when it is
 // loudest, the noise seed and the creation date its INFO list carries.
@@ -22,4 +22,4 @@ std::vector<std::int16_t> synthesize_click(const ClickRecipe& recipe);
 // creation date (ICRD) and a comment (ICMT).
 std::vector<std::uint8_t> click_wav(const ClickRecipe& recipe);
 
-inline constexpr int kListChunkContentBytes = 74;
+inline constexpr int list_chunk_content_bytes = 74;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kGap = 14, kTitleHeight = 22, kCaptionHeight = 16, kSheetWidth = 1300;
-constexpr Rgb kPanel{74, 82, 76};
+constexpr int gap = 14, title_height = 22, caption_height = 16, sheet_width = 1300;
+constexpr Rgb panel{74, 82, 76};
 
 struct Entry {
     std::string name;
@@ -28,7 +28,7 @@ cairo_surface_t* to_surface(const IndexedImage& image, int scale)
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < image.width * scale; ++x) {
             const Rgb c = image.at(x / scale, y / scale);
-            row[x] = c == kPureBlack ? 0u : 0xff000000u | c.r << 16 | c.g << 8 | c.b;
+            row[x] = c == pure_black ? 0u : 0xff000000u | c.r << 16 | c.g << 8 | c.b;
         }
     }
     cairo_surface_mark_dirty(s);
@@ -56,19 +56,19 @@ bool write_contact_sheet(const std::vector<GeneratedFile>& files, const std::str
         int x, y, w, h;
     };
     std::vector<Placed> blocks;
-    int x = kGap, y = kGap, row_height = 0, width = 0;
+    int x = gap, y = gap, row_height = 0, width = 0;
     for (const auto& [folder, entries] : groups) {
         int w = 0, h = 0;
-        for (const Entry& e : entries) w += e.image.width * scale + kGap, h = std::max(h, e.image.height * scale);
-        w = std::max(w - kGap, 150);
-        h += kTitleHeight + kCaptionHeight;
-        if (x > kGap && x + w > kSheetWidth) x = kGap, y += row_height + kGap, row_height = 0;
+        for (const Entry& e : entries) w += e.image.width * scale + gap, h = std::max(h, e.image.height * scale);
+        w = std::max(w - gap, 150);
+        h += title_height + caption_height;
+        if (x > gap && x + w > sheet_width) x = gap, y += row_height + gap, row_height = 0;
         blocks.push_back({x, y, w, h});
-        x += w + 2 * kGap;
+        x += w + 2 * gap;
         row_height = std::max(row_height, h);
         width = std::max(width, x);
     }
-    const int height = y + row_height + kGap;
+    const int height = y + row_height + gap;
 
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), height);
     cairo_t* cr = cairo_create(sheet);
@@ -77,23 +77,23 @@ bool write_contact_sheet(const std::vector<GeneratedFile>& files, const std::str
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const Placed& b = blocks[g];
         cairo_rectangle(cr, b.x - 6, b.y - 4, b.w + 12, b.h + 8);
-        set_colour(cr, kPanel);
+        set_colour(cr, panel);
         cairo_fill(cr);
-        select_font(cr, Typeface::SansBold, 14, Hinting::Crisp);
-        set_colour(cr, kWhite);
+        select_font(cr, Typeface::sans_bold, 14, Hinting::crisp);
+        set_colour(cr, white);
         cairo_move_to(cr, b.x, b.y + 14);
         cairo_show_text(cr, groups[g].first.c_str());
         int ix = b.x;
         for (const Entry& e : groups[g].second) {
             cairo_surface_t* picture = to_surface(e.image, scale);
-            cairo_set_source_surface(cr, picture, ix, b.y + kTitleHeight);
+            cairo_set_source_surface(cr, picture, ix, b.y + title_height);
             cairo_paint(cr);
             cairo_surface_destroy(picture);
-            select_font(cr, Typeface::Sans, 11, Hinting::Crisp);
+            select_font(cr, Typeface::sans, 11, Hinting::crisp);
             set_colour(cr, Rgb{230, 230, 230});
             cairo_move_to(cr, ix, b.y + b.h - 3);
             cairo_show_text(cr, e.name.c_str());
-            ix += e.image.width * scale + kGap;
+            ix += e.image.width * scale + gap;
         }
     }
     cairo_destroy(cr);

@@ -10,11 +10,12 @@ double to_radians(double deg) { return deg * std::numbers::pi / 180.0; }
 
 }  // namespace
 
-DialScale::DialScale(int pivot_x, int pivot_y, std::vector<TablePoint> table) : pivot_{pivot_x + 0.5, pivot_y + 0.5}
+DialScale::DialScale(layout::Point pivot, std::span<const layout::CalibrationPoint> table)
+    : pivot_{pivot.x + 0.5, pivot.y + 0.5}
 {
     double previous = -1e9;
-    for (const TablePoint& p : table) {
-        const double dx = p.x - pivot_x, dy = p.y - pivot_y;
+    for (const layout::CalibrationPoint& p : table) {
+        const double dx = p.x - pivot.x, dy = p.y - pivot.y;
         double angle = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
         while (angle < previous) angle += 360.0;
         previous = angle;

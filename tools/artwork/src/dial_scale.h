@@ -1,21 +1,18 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include "layout_types.h"
 #include "outside_mask.h"
-
-// A calibration point as the needle record lists it: a value and the pixel
-// of the dial that the needle points at for it.
-struct TablePoint {
-    double value = 0;
-    int x = 0, y = 0;
-};
 
 // Angles are degrees clockwise from straight up, unwrapped so that they grow
 // along the table (whose points run clockwise round the pivot).
 class DialScale {
 public:
-    DialScale(int pivot_x, int pivot_y, std::vector<TablePoint> table);
+    // The table as the needle record lists it: each value at the pixel of
+    // the dial that the needle points at for it.
+    DialScale(layout::Point pivot, std::span<const layout::CalibrationPoint> table);
 
     // Linear in value between neighbouring table points, the way the host
     // turns a needle; outside the table the end segments are extended.

@@ -16,9 +16,9 @@ std::vector<std::uint8_t> encode_dib(const IndexedImage& image);
 // and the reason in *why.
 std::optional<IndexedImage> decode_dib(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 
-inline constexpr int kDibFileHeaderSize = 14;
-inline constexpr int kDibInfoHeaderSize = 40;
-inline constexpr int kDibPaletteSize = 256 * 4;
-inline constexpr int kDibPixelOffset = kDibFileHeaderSize + kDibInfoHeaderSize + kDibPaletteSize;
+inline constexpr int dib_file_header_size = 14;
+inline constexpr int dib_info_header_size = 40;
+inline constexpr int dib_palette_size = 256 * 4;
+inline constexpr int dib_pixel_offset = dib_file_header_size + dib_info_header_size + dib_palette_size;
 
 inline int dib_row_stride(int width) { return (width + 3) & ~3; }

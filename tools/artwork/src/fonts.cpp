@@ -15,10 +15,10 @@ namespace {
 const char* file_name(Typeface typeface)
 {
     switch (typeface) {
-    case Typeface::Sans: return "DejaVuSans.ttf";
-    case Typeface::SansBold: return "DejaVuSans-Bold.ttf";
-    case Typeface::Condensed: return "DejaVuSansCondensed.ttf";
-    case Typeface::CondensedBold: return "DejaVuSansCondensed-Bold.ttf";
+    case Typeface::sans: return "DejaVuSans.ttf";
+    case Typeface::sans_bold: return "DejaVuSans-Bold.ttf";
+    case Typeface::condensed: return "DejaVuSansCondensed.ttf";
+    case Typeface::condensed_bold: return "DejaVuSansCondensed-Bold.ttf";
     }
     return "";
 }
@@ -77,7 +77,7 @@ void select_font(cairo_t* cr, Typeface typeface, double size, Hinting hinting)
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options,
-                                      hinting == Hinting::Crisp ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
+                                      hinting == Hinting::crisp ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }
@@ -96,11 +96,11 @@ void text_in_box(cairo_t* cr, Typeface typeface, std::string_view text, int x0, 
                  double max_stretch)
 {
     const double box_w = x1 + 1 - x0, box_h = y1 + 1 - y0;
-    constexpr double kProbeSize = 100;
-    select_font(cr, typeface, kProbeSize);
+    constexpr double probe_size = 100;
+    select_font(cr, typeface, probe_size);
     const InkBox probe = ink_of(cr, text);
-    const double sy = kProbeSize * box_h / probe.height;
-    double sx = kProbeSize * box_w / probe.width;
+    const double sy = probe_size * box_h / probe.height;
+    double sx = probe_size * box_w / probe.width;
     sx = std::min(sx, sy * max_stretch);
 
     cairo_matrix_t m;

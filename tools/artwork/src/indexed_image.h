@@ -10,7 +10,7 @@ struct Rgb {
 };
 
 // What the host treats as transparent: it may appear only outside the artwork.
-inline constexpr Rgb kPureBlack{0, 0, 0};
+inline constexpr Rgb pure_black{0, 0, 0};
 
 // An 8-bit palette image, rows stored top-down.
 struct IndexedImage {

@@ -38,13 +38,13 @@ cairo_surface_t* mottled_texture(int width, int height, Rgb base, double amplitu
     struct Octave {
         double cell, weight;
     };
-    constexpr Octave kOctaves[] = {{28, 0.45}, {11, 0.3}, {4, 0.17}, {1.5, 0.08}};
+    constexpr Octave octaves[] = {{28, 0.45}, {11, 0.3}, {4, 0.17}, {1.5, 0.08}};
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             double n = 0;
             std::uint32_t octave_seed = seed;
-            for (const Octave& o : kOctaves) n += o.weight * value_noise(x / o.cell, y / o.cell, octave_seed++);
+            for (const Octave& o : octaves) n += o.weight * value_noise(x / o.cell, y / o.cell, octave_seed++);
             const double k = 1.0 + amplitude * n;
             auto channel = [&](std::uint8_t c) {
                 return static_cast<std::uint32_t>(std::clamp(std::lround(c * k), 0L, 255L));

@@ -70,14 +70,14 @@ void radial_mark(cairo_t* cr, const DialScale& scale, double angle_deg, double r
 void scale_band(cairo_t* cr, const DialScale& scale, double from, double to,
                 const std::function<double(double)>& r_inner, const std::function<double(double)>& r_outer, Rgb colour)
 {
-    constexpr int kSteps = 120;
+    constexpr int steps = 120;
     Polygon outline;
-    for (int i = 0; i <= kSteps; ++i) {
-        const double v = from + (to - from) * i / kSteps;
+    for (int i = 0; i <= steps; ++i) {
+        const double v = from + (to - from) * i / steps;
         outline.push_back(scale.at(scale.angle_at(v), r_outer(v)));
     }
-    for (int i = kSteps; i >= 0; --i) {
-        const double v = from + (to - from) * i / kSteps;
+    for (int i = steps; i >= 0; --i) {
+        const double v = from + (to - from) * i / steps;
         outline.push_back(scale.at(scale.angle_at(v), r_inner(v)));
     }
     fill_polygon(cr, outline, colour);

@@ -8,11 +8,11 @@
 #include "dial_scale.h"
 #include "indexed_image.h"
 
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kDialFace{16, 16, 24};
-inline constexpr Rgb kGaugeGreen{0, 131, 65};
-inline constexpr Rgb kGaugeRed{222, 32, 32};
-inline constexpr Rgb kGaugeYellow{236, 196, 24};
+inline constexpr Rgb white{255, 255, 255};
+inline constexpr Rgb dial_face{16, 16, 24};
+inline constexpr Rgb gauge_green{0, 131, 65};
+inline constexpr Rgb gauge_red{222, 32, 32};
+inline constexpr Rgb gauge_yellow{236, 196, 24};
 
 void set_colour(cairo_t* cr, Rgb c, double alpha = 1.0);
 Rgb mix(Rgb a, Rgb b, double t);  // t = 0 gives a, 1 gives b

@@ -16,7 +16,7 @@ template <typename T>
 using LiqPtr = std::unique_ptr<T, LiqDeleter>;
 
 // Slow enough for a good palette; the result depends only on the input.
-constexpr int kQuantizeSpeed = 1;
+constexpr int quantize_speed = 1;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ std::optional<Quantized> quantize(const std::vector<Rgb>& pixels, int width, int
 
     LiqPtr<liq_attr> attr(liq_attr_create());
     liq_set_max_colors(attr.get(), 256);
-    liq_set_speed(attr.get(), kQuantizeSpeed);
+    liq_set_speed(attr.get(), quantize_speed);
     LiqPtr<liq_image> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
     if (!image) {
         if (why) *why = "colour reduction refused the image";

@@ -70,7 +70,7 @@ int nearest_entry_other_than_black(const Quantized& q, Rgb c)
     int best = -1;
     long best_distance = std::numeric_limits<long>::max();
     for (int i = 0; i < q.colours; ++i) {
-        if (q.palette[i] == kPureBlack) continue;
+        if (q.palette[i] == pure_black) continue;
         const long dr = q.palette[i].r - c.r, dg = q.palette[i].g - c.g, db = q.palette[i].b - c.b;
         const long d = dr * dr + dg * dg + db * db;
         if (d < best_distance) best_distance = d, best = i;
@@ -104,13 +104,13 @@ RenderOutcome render_drawing(const Drawing& drawing, int required_width, int req
             Rgb& c = canvas.colour[i];
             if (drawing.outside(x, y)) {
                 outside[i] = true;
-                c = kPureBlack;
+                c = pure_black;
             } else if (canvas.alpha[i] == 0) {
                 unpainted.add(x, y);
-            } else if (c == kPureBlack) {
+            } else if (c == pure_black) {
                 painted_black.add(x, y);
-            } else if (std::max({c.r, c.g, c.b}) < kNearBlackFloor.r) {
-                c = kNearBlackFloor;
+            } else if (std::max({c.r, c.g, c.b}) < near_black_floor.r) {
+                c = near_black_floor;
             }
         }
     }
@@ -120,7 +120,7 @@ RenderOutcome render_drawing(const Drawing& drawing, int required_width, int req
     if (!outcome.problems.empty()) return outcome;
 
     std::vector<Rgb> fixed = drawing.fixed_colours;
-    fixed.insert(fixed.begin(), kPureBlack);
+    fixed.insert(fixed.begin(), pure_black);
     std::string why;
     std::optional<Quantized> q = quantize(canvas.colour, drawing.width, drawing.height, fixed, &why);
     if (!q) {
@@ -128,7 +128,7 @@ RenderOutcome render_drawing(const Drawing& drawing, int required_width, int req
         return outcome;
     }
 
-    const auto black_entry = std::find(q->palette.begin(), q->palette.begin() + q->colours, kPureBlack);
+    const auto black_entry = std::find(q->palette.begin(), q->palette.begin() + q->colours, pure_black);
     if (black_entry == q->palette.begin() + q->colours) {
         outcome.problems.push_back("colour reduction lost pure black");
         return outcome;
@@ -137,7 +137,7 @@ RenderOutcome render_drawing(const Drawing& drawing, int required_width, int req
     for (std::size_t i = 0; i < q->indices.size(); ++i) {
         if (outside[i]) {
             q->indices[i] = black_index;
-        } else if (q->palette[q->indices[i]] == kPureBlack) {
+        } else if (q->palette[q->indices[i]] == pure_black) {
             q->indices[i] = static_cast<std::uint8_t>(nearest_entry_other_than_black(*q, canvas.colour[i]));
         }
     }
@@ -153,7 +153,7 @@ std::vector<std::string> check_black_only_outside(const IndexedImage& image, con
     PixelTally black_inside, coloured_outside;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const bool is_black = image.at(x, y) == kPureBlack;
+            const bool is_black = image.at(x, y) == pure_black;
             if (outside(x, y) && !is_black) coloured_outside.add(x, y);
             if (!outside(x, y) && is_black) black_inside.add(x, y);
         }

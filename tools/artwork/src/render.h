@@ -9,7 +9,7 @@
 // The darkest colour the artwork may use; anything darker that lies inside
 // the artwork (faint antialiasing, near-black shading) is lifted to it so it
 // can never be taken for the transparent black.
-inline constexpr Rgb kNearBlackFloor{8, 8, 8};
+inline constexpr Rgb near_black_floor{8, 8, 8};
 
 struct RenderOutcome {
     std::optional<IndexedImage> image;

@@ -20,14 +20,14 @@ struct ClickFile {
     double loudest_s;
 };
 
-const ClickFile kClicks[] = {
+const ClickFile clicks[] = {
     {"EngineReadout/KLICK1.wav", 11646, 11520, 0.11},
     {"DeiceSwitches/KLICK1.wav", 8510, 8384, 0.08},
 };
 
 TEST(ClickSound, ByteLayoutOfEachFile)
 {
-    for (const ClickFile& c : kClicks) {
+    for (const ClickFile& c : clicks) {
         SCOPED_TRACE(c.path);
         const std::vector<std::uint8_t> b = read_file_bytes(committed_resources() / c.path);
         const std::span<const std::uint8_t> in(b);
@@ -65,7 +65,7 @@ TEST(ClickSound, ByteLayoutOfEachFile)
 
 TEST(ClickSound, LoudestWhereTheClickShouldBeAndQuietAtBothEnds)
 {
-    for (const ClickFile& c : kClicks) {
+    for (const ClickFile& c : clicks) {
         SCOPED_TRACE(c.path);
         const std::vector<std::uint8_t> b = read_file_bytes(committed_resources() / c.path);
         ASSERT_EQ(b.size(), c.total_bytes);

@@ -73,8 +73,8 @@ TEST(Render, DarkShadingIsLiftedAboveBlackNotMadeTransparent)
 {
     const RenderOutcome r = render_drawing(disc(Rgb{3, 2, 4}), 20, 20);
     ASSERT_TRUE(r.image);
-    EXPECT_EQ(r.image->at(10, 10), kNearBlackFloor);
-    EXPECT_EQ(r.image->at(0, 0), kPureBlack);
+    EXPECT_EQ(r.image->at(10, 10), near_black_floor);
+    EXPECT_EQ(r.image->at(0, 0), pure_black);
 }
 
 TEST(Render, FixedColoursComeOutExactAmongManyShades)

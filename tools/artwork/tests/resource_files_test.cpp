@@ -3,42 +3,75 @@
 #include <cmath>
 #include <numbers>
 
+#include "boosttach_expected.h"
+#include "burndial_expected.h"
 #include "catalog.h"
+#include "leverbank_expected.h"
+#include "lubedual_expected.h"
 #include "render.h"
 #include "test_support.h"
 
 namespace {
 
 struct Expected {
-    const char* path;
+    std::string path;
     int width, height;
 };
 
+void add(std::vector<Expected>& bitmaps, const std::string& folder, const layout::Bitmap& bitmap)
+{
+    bitmaps.push_back({folder + "/" + std::to_string(bitmap.id) + ".bmp", bitmap.size.width, bitmap.size.height});
+}
+
 // Every bitmap the gauges embed, with the size their records rely on.
-const Expected kBitmaps[] = {
-    {"LubeDual1/101.bmp", 125, 47},       {"LubeDual1/102.bmp", 302, 302},    {"LubeDual1/103.bmp", 71, 72},
-    {"LubeDual2/101.bmp", 125, 47},       {"LubeDual2/102.bmp", 302, 302},    {"LubeDual2/103.bmp", 71, 72},
-    {"BurnDial2/101.bmp", 125, 47},       {"BurnDial2/102.bmp", 302, 302},    {"BoostDial/4096.bmp", 302, 302},
-    {"BoostDial/8192.bmp", 125, 47},      {"BoostDial/12288.bmp", 71, 72},    {"TachDial/4096.bmp", 302, 302},
-    {"TachDial/8192.bmp", 125, 47},       {"TachDial/12288.bmp", 71, 72},     {"LeverBank/101.bmp", 190, 68},
-    {"LeverBank/102.bmp", 38, 25},        {"LeverBank/103.bmp", 23, 29},      {"LeverBank/104.bmp", 25, 29},
-    {"EngineReadout/4096.bmp", 271, 102}, {"EngineReadout/4112.bmp", 29, 29}, {"EngineReadout/4115.bmp", 29, 29},
-    {"EngineReadout/4118.bmp", 29, 29},   {"EngineReadout/4121.bmp", 29, 29}, {"EngineReadout/4124.bmp", 29, 29},
-    {"DeiceSwitches/4096.bmp", 140, 49},  {"DeiceSwitches/4112.bmp", 28, 49}, {"DeiceSwitches/4128.bmp", 28, 49},
-    {"DeiceSwitches/4144.bmp", 28, 49},   {"DeiceSwitches/4160.bmp", 28, 49}, {"DeiceSwitches/4176.bmp", 28, 49},
-};
+std::vector<Expected> expected_bitmaps()
+{
+    std::vector<Expected> bitmaps;
+    for (const auto& engine : expected::lubedual::engines)
+        for (const layout::Bitmap& bitmap :
+             {expected::lubedual::needle, expected::lubedual::dial, expected::lubedual::hub_disc})
+            add(bitmaps, engine.module, bitmap);
+    add(bitmaps, expected::burndial::module, expected::burndial::needle);
+    add(bitmaps, expected::burndial::module, expected::burndial::face);
+    for (const auto* dial : {&expected::boosttach::boost_dial, &expected::boosttach::tach_dial})
+        for (const layout::Bitmap& bitmap :
+             {expected::boosttach::face, expected::boosttach::needle, expected::boosttach::centre_cap})
+            add(bitmaps, dial->module, bitmap);
+    add(bitmaps,
+        "LeverBank",
+        {expected::leverbank::background_bitmap,
+         {expected::leverbank::gauge_width, expected::leverbank::gauge_height}});
+    for (const auto& lever : expected::leverbank::levers)
+        add(bitmaps, "LeverBank", {lever.knob_bitmap, {lever.knob_width, lever.knob_height}});
+    const std::vector<Expected> others = {
+        {"EngineReadout/4096.bmp", 271, 102},
+        {"EngineReadout/4112.bmp", 29, 29},
+        {"EngineReadout/4115.bmp", 29, 29},
+        {"EngineReadout/4118.bmp", 29, 29},
+        {"EngineReadout/4121.bmp", 29, 29},
+        {"EngineReadout/4124.bmp", 29, 29},
+        {"DeiceSwitches/4096.bmp", 140, 49},
+        {"DeiceSwitches/4112.bmp", 28, 49},
+        {"DeiceSwitches/4128.bmp", 28, 49},
+        {"DeiceSwitches/4144.bmp", 28, 49},
+        {"DeiceSwitches/4160.bmp", 28, 49},
+        {"DeiceSwitches/4176.bmp", 28, 49},
+    };
+    bitmaps.insert(bitmaps.end(), others.begin(), others.end());
+    return bitmaps;
+}
 
 int count_black(const IndexedImage& image)
 {
     int n = 0;
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == kPureBlack;
+        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == pure_black;
     return n;
 }
 
 TEST(ResourceFiles, EveryBitmapIsAn8BitBottomUpDibOfItsSize)
 {
-    for (const Expected& e : kBitmaps) {
+    for (const Expected& e : expected_bitmaps()) {
         const IndexedImage image = committed_bitmap(e.path);  // decoding checks the header fields
         EXPECT_EQ(image.width, e.width) << e.path;
         EXPECT_EQ(image.height, e.height) << e.path;
@@ -71,8 +104,8 @@ TEST(ResourceFiles, BlackOnlyInTheCornerNotchesOfPanelsAndSwitches)
     for (const Case& c : cases) {
         const IndexedImage image = committed_bitmap(c.path);
         EXPECT_EQ(count_black(image), c.black_pixels) << c.path;
-        EXPECT_EQ(image.at(0, 0), kPureBlack) << c.path;
-        EXPECT_EQ(image.at(image.width - 1, image.height - 1), kPureBlack) << c.path;
+        EXPECT_EQ(image.at(0, 0), pure_black) << c.path;
+        EXPECT_EQ(image.at(image.width - 1, image.height - 1), pure_black) << c.path;
     }
 }
 
@@ -95,8 +128,8 @@ TEST(ResourceFiles, RoundPicturesAreBlackOnlyRoundTheirDisc)
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
                 const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
-                if (d > c.radius + 0.01) EXPECT_EQ(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
-                if (d < c.radius - 0.01) EXPECT_NE(image.at(x, y), kPureBlack) << c.path << " " << x << "," << y;
+                if (d > c.radius + 0.01) EXPECT_EQ(image.at(x, y), pure_black) << c.path << " " << x << "," << y;
+                if (d < c.radius - 0.01) EXPECT_NE(image.at(x, y), pure_black) << c.path << " " << x << "," << y;
             }
     }
 }
@@ -121,34 +154,34 @@ TEST(ResourceFiles, NeedlesPointAlongXWithTheirTipOnRows23And24)
         const char* path;
         int pointer_from;     // first column of the pointer, 14 rows tall (17 to 30)
         bool pivot_on_black;  // the pivot lies in the surround, or on a hub
-        int pivot_x, pivot_y;
+        layout::Point pivot;
     };
     const Case cases[] = {
-        {"LubeDual1/101.bmp", 66, true, 23, 23},
-        {"BurnDial2/101.bmp", 66, true, 23, 23},
-        {"BoostDial/8192.bmp", 55, false, 21, 24},
+        {"LubeDual1/101.bmp", 66, true, expected::lubedual::needle_origin},
+        {"BurnDial2/101.bmp", 66, true, expected::burndial::needle_origin},
+        {"BoostDial/8192.bmp", 55, false, expected::boosttach::needle_origin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const IndexedImage n = committed_bitmap(c.path);
-        EXPECT_EQ(n.at(c.pivot_x, c.pivot_y) == kPureBlack, c.pivot_on_black);
+        EXPECT_EQ(n.at(c.pivot.x, c.pivot.y) == pure_black, c.pivot_on_black);
         EXPECT_TRUE(is_mark_white(n.at(124, 23)));
         EXPECT_TRUE(is_mark_white(n.at(124, 24)));
-        EXPECT_EQ(n.at(124, 22), kPureBlack);
-        EXPECT_EQ(n.at(124, 25), kPureBlack);
-        for (int y = 17; y <= 30; ++y) EXPECT_NE(n.at(c.pointer_from, y), kPureBlack) << "row " << y;
-        EXPECT_EQ(n.at(c.pointer_from, 16), kPureBlack);
-        EXPECT_EQ(n.at(c.pointer_from, 31), kPureBlack);
+        EXPECT_EQ(n.at(124, 22), pure_black);
+        EXPECT_EQ(n.at(124, 25), pure_black);
+        for (int y = 17; y <= 30; ++y) EXPECT_NE(n.at(c.pointer_from, y), pure_black) << "row " << y;
+        EXPECT_EQ(n.at(c.pointer_from, 16), pure_black);
+        EXPECT_EQ(n.at(c.pointer_from, 31), pure_black);
         for (int x = c.pointer_from + 2; x <= 124; ++x) EXPECT_TRUE(is_mark_white(n.at(x, 23))) << "column " << x;
     }
     // The fuel flow needle's base strip and the needle hub of the round dials.
     const IndexedImage burn = committed_bitmap("BurnDial2/101.bmp");
     for (int x : {66, 67}) EXPECT_EQ(burn.at(x, 20), (Rgb{49, 49, 57}));
-    EXPECT_EQ(burn.at(65, 24), kPureBlack);
+    EXPECT_EQ(burn.at(65, 24), pure_black);
     const IndexedImage round = committed_bitmap("BoostDial/8192.bmp");
-    for (int x = 0; x <= 124; ++x) EXPECT_NE(round.at(x, 23), kPureBlack) << "hub to tip, column " << x;
-    EXPECT_NE(round.at(23, 0), kPureBlack);
-    EXPECT_NE(round.at(23, 46), kPureBlack);
+    for (int x = 0; x <= 124; ++x) EXPECT_NE(round.at(x, 23), pure_black) << "hub to tip, column " << x;
+    EXPECT_NE(round.at(23, 0), pure_black);
+    EXPECT_NE(round.at(23, 46), pure_black);
 }
 
 TEST(ResourceFiles, NamedFixedColoursAreExact)
@@ -190,10 +223,10 @@ TEST(ResourceFiles, LeverSlotsArePixelExact)
             EXPECT_EQ(bg.at(left + 1, y), (Rgb{40, 40, 40})) << left << "," << y;
             EXPECT_EQ(bg.at(left + 2, y), (Rgb{32, 32, 32})) << left << "," << y;
             const bool edge_row = y >= 10 && y <= 66;
-            EXPECT_EQ(bg.at(left, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
-            EXPECT_EQ(bg.at(left + 3, y), edge_row ? (Rgb{8, 8, 8}) : kPureBlack) << left << "," << y;
+            EXPECT_EQ(bg.at(left, y), edge_row ? (Rgb{8, 8, 8}) : pure_black) << left << "," << y;
+            EXPECT_EQ(bg.at(left + 3, y), edge_row ? (Rgb{8, 8, 8}) : pure_black) << left << "," << y;
         }
-        EXPECT_EQ(bg.at(left + 1, 8), kPureBlack);
+        EXPECT_EQ(bg.at(left + 1, 8), pure_black);
         slot_pixels += 2 * 59 + 2 * 57;
     }
     EXPECT_EQ(190 * 68 - count_black(bg), slot_pixels);  // black everywhere else

@@ -4,12 +4,12 @@
 
 #include "outside_mask.h"
 
-OutsideMask dial_outside() { return outside_circle(kRingCentre.x, kRingCentre.y, kRingRadius); }
+OutsideMask dial_outside() { return outside_circle(ring_centre.x, ring_centre.y, ring_radius); }
 
 void paint_dial_body(cairo_t* cr, double face_radius, std::uint32_t seed)
 {
-    fill_disc(cr, kRingCentre, face_radius + 1, kDialFace);
-    paint_bezel(cr, kRingCentre, kRingRadius, face_radius, seed);
+    fill_disc(cr, ring_centre, face_radius + 1, dial_face);
+    paint_bezel(cr, ring_centre, ring_radius, face_radius, seed);
 }
 
 void paint_hub(cairo_t* cr, Point c, double radius, Rgb base)

@@ -8,13 +8,12 @@
 
 // The round dials fill a 302 x 302 bitmap; the bezel's outer edge touches
 // the sides, so the ring is centred between pixels 150 and 151.
-inline constexpr int kDialSize = 302;
-inline constexpr Point kRingCentre{151.0, 151.0};
-inline constexpr double kRingRadius = 151.0;
+inline constexpr Point ring_centre{151.0, 151.0};
+inline constexpr double ring_radius = 151.0;
 
 OutsideMask dial_outside();
 
-// Face and bezel; the face disc is the fixed near-black kDialFace.
+// Face and bezel; the face disc is the fixed near-black dial_face.
 void paint_dial_body(cairo_t* cr, double face_radius, std::uint32_t seed);
 
 // A dome-shaded disc (hubs and caps), lit from the upper left.

@@ -12,7 +12,7 @@ Drawing burn_dial_face();
 Drawing burn_dial_needle();
 
 // Manifold pressure and tachometer: one design, two faces.
-enum class RoundDial { ManifoldPressure, EngineSpeed };
+enum class RoundDial { manifold_pressure, engine_speed };
 Drawing round_dial_face(RoundDial dial);
 Drawing round_dial_needle();
 Drawing round_dial_cap();
@@ -24,7 +24,7 @@ Drawing propeller_knob();
 Drawing mixture_knob();
 
 // Engine data monitor. Selector positions in the order of the icon images.
-enum class MonitorPage { Inst, Elec, Power, Temp, Fuel };
+enum class MonitorPage { inst, elec, power, temp, fuel };
 Drawing monitor_face();
 Drawing monitor_knob(MonitorPage page);
 

@@ -2,17 +2,17 @@
 
 #include "art/dial_parts.h"
 #include "art/gauges.h"
-#include "art/tables.h"
 #include "fonts.h"
+#include "lubedual/layout.h"
 
 namespace {
 
-constexpr double kFaceRadius = 130;
-constexpr double kHubRadius = 35.5;  // 71 pixels across
-constexpr Rgb kHubGrey{52, 52, 58};
-constexpr Rgb kNeedleEdgeGrey{150, 150, 158};
+constexpr double face_radius = 130;
+constexpr double hub_radius = 35.5;  // 71 pixels across
+constexpr Rgb hub_grey{52, 52, 58};
+constexpr Rgb needle_edge_grey{150, 150, 158};
 
-enum class Tick { Short, Long, RedLine };
+enum class Tick { short_line, long_line, red_line };
 
 struct Mark {
     double value;
@@ -54,34 +54,34 @@ void paint_scale(cairo_t* cr, const Scale& scale)
     for (const Mark& m : scale.marks) {
         const double outer = mark_outer(s, m.value);
         switch (m.tick) {
-        case Tick::Short: radial_mark(cr, s, s.angle_at(m.value), outer - 12, outer, 2.6, kWhite); break;
-        case Tick::Long: radial_mark(cr, s, s.angle_at(m.value), outer - 19, outer, 3.4, kWhite); break;
-        case Tick::RedLine: radial_mark(cr, s, s.angle_at(m.value), outer - 19, outer, 3.6, kGaugeRed); break;
+        case Tick::short_line: radial_mark(cr, s, s.angle_at(m.value), outer - 12, outer, 2.6, white); break;
+        case Tick::long_line: radial_mark(cr, s, s.angle_at(m.value), outer - 19, outer, 3.4, white); break;
+        case Tick::red_line: radial_mark(cr, s, s.angle_at(m.value), outer - 19, outer, 3.6, gauge_red); break;
         }
     }
     for (double v : scale.numbered)
         text_centred(cr,
-                     Typeface::CondensedBold,
+                     Typeface::condensed_bold,
                      21,
                      std::to_string(static_cast<int>(v)),
                      s.at(s.angle_at(v), s.radius_at(v) - 33),
-                     kWhite);
-    text_centred(cr, Typeface::SansBold, 11, scale.title, scale.title_at, kWhite);
-    text_centred(cr, Typeface::SansBold, 12, scale.unit, s.at(scale.unit_angle, 80), kWhite);
+                     white);
+    text_centred(cr, Typeface::sans_bold, 11, scale.title, scale.title_at, white);
+    text_centred(cr, Typeface::sans_bold, 12, scale.unit, s.at(scale.unit_angle, 80), white);
 }
 
 Scale temperature()
 {
-    return {DialScale(kDialPivot, kDialPivot, kOilTemperatureTable),
-            {{20, 40, kGaugeYellow}, {40, 117, kGaugeGreen}},
-            {{0, Tick::Long},
-             {40, Tick::Long},
-             {60, Tick::Short},
-             {80, Tick::Long},
-             {90, Tick::Short},
-             {100, Tick::Short},
-             {110, Tick::Short},
-             {120, Tick::RedLine}},
+    return {DialScale(lubedual::pivot, lubedual::oil_temperature_calibration),
+            {{20, 40, gauge_yellow}, {40, 117, gauge_green}},
+            {{0, Tick::long_line},
+             {40, Tick::long_line},
+             {60, Tick::short_line},
+             {80, Tick::long_line},
+             {90, Tick::short_line},
+             {100, Tick::short_line},
+             {110, Tick::short_line},
+             {120, Tick::red_line}},
             {40, 80, 120},
             "TEMP",
             {104, 181},
@@ -91,15 +91,15 @@ Scale temperature()
 
 Scale pressure()
 {
-    return {DialScale(kDialPivot, kDialPivot, kOilPressureTable),
-            {{5, 40, kGaugeYellow}, {40, 60, kGaugeGreen}},
-            {{0, Tick::Long},
-             {5, Tick::RedLine},
-             {40, Tick::Long},
-             {60, Tick::Short},
-             {80, Tick::Long},
-             {90, Tick::Short},
-             {100, Tick::RedLine}},
+    return {DialScale(lubedual::pivot, lubedual::oil_pressure_calibration),
+            {{5, 40, gauge_yellow}, {40, 60, gauge_green}},
+            {{0, Tick::long_line},
+             {5, Tick::red_line},
+             {40, Tick::long_line},
+             {60, Tick::short_line},
+             {80, Tick::long_line},
+             {90, Tick::short_line},
+             {100, Tick::red_line}},
             {40, 80, 100},
             "PRESS",
             {196, 181},
@@ -107,53 +107,53 @@ Scale pressure()
             156};
 }
 
-void paint_oil_hub(cairo_t* cr, Point centre) { paint_hub(cr, centre, kHubRadius, kHubGrey); }
+void paint_oil_hub(cairo_t* cr, Point centre) { paint_hub(cr, centre, hub_radius, hub_grey); }
 
 }  // namespace
 
 Drawing lube_dual_dial()
 {
-    return {kDialSize,
-            kDialSize,
+    return {lubedual::dial.size.width,
+            lubedual::dial.size.height,
             [](cairo_t* cr) {
-                paint_dial_body(cr, kFaceRadius, 0x0119);
+                paint_dial_body(cr, face_radius, 0x0119);
                 const Scale left = temperature(), right = pressure();
                 paint_scale(cr, left);
                 paint_scale(cr, right);
-                text_centred(cr, Typeface::SansBold, 26, "OIL", {151.5, 70}, kWhite);
+                text_centred(cr, Typeface::sans_bold, 26, "OIL", {151.5, 70}, white);
                 const Point pivot = left.dial.centre();
                 paint_oil_hub(cr, pivot);
                 paint_screw(cr, {pivot.x - 52, pivot.y}, 4.5, 35);
                 paint_screw(cr, {pivot.x + 52, pivot.y}, 4.5, -20);
             },
             dial_outside(),
-            {kDialFace, kWhite, kGaugeGreen, kGaugeRed, kGaugeYellow}};
+            {dial_face, white, gauge_green, gauge_red, gauge_yellow}};
 }
 
 Drawing lube_dual_needle()
 {
-    // The wedge runs from x 66 to its tip at x 124; the pivot (23, 23) lies in
-    // the black surround.
-    const Polygon wedge = pointer_outline(66, 124);
-    return {125,
-            47,
+    // The wedge runs from x 66 to its tip; the pivot lies in the black
+    // surround.
+    const Polygon wedge = pointer_outline(66, lubedual::needle_tip.x);
+    return {lubedual::needle.size.width,
+            lubedual::needle.size.height,
             [wedge](cairo_t* cr) {
-                fill_polygon_bleeding(cr, wedge, kWhite);
+                fill_polygon_bleeding(cr, wedge, white);
                 fill_polygon(cr, {{66, 24}, {125, 24}, {125, 25}, {66, 31.5}}, Rgb{228, 228, 234});
                 cairo_rectangle(cr, 65, 16, 3, 16);
-                set_colour(cr, kNeedleEdgeGrey);
+                set_colour(cr, needle_edge_grey);
                 cairo_fill(cr);
             },
             outside_polygons({wedge}),
-            {kWhite, kNeedleEdgeGrey}};
+            {white, needle_edge_grey}};
 }
 
 Drawing lube_dual_hub_disc()
 {
     const Point centre{35.5, 35.5};
-    return {71,
-            72,
+    return {lubedual::hub_disc.size.width,
+            lubedual::hub_disc.size.height,
             [centre](cairo_t* cr) { paint_oil_hub(cr, centre); },
-            outside_circle(centre.x, centre.y, kHubRadius),
+            outside_circle(centre.x, centre.y, hub_radius),
             {}};
 }

@@ -1,21 +1,27 @@
 // The fuel flow dial of engine 2: one needle over a face that has the hub
 // painted in, 0 to 31 gallons per hour clockwise from the upper left.
-#include "fuel_flow_value.h"
 #include "identifiers.h"
+#include "layout.h"
 #include "module.h"
 #include "mouse_rects.h"
+#include "needle_table.h"
 #include "standard_routines.h"
 
 using namespace gaugekit;
 
 namespace {
 
-namespace bitmap {
-constexpr std::int32_t needle = 101;
-constexpr std::int32_t face = 102;
-}  // namespace bitmap
-
-}  // namespace
+// Gallons per hour as the host gives them, held to 31 at the top; a flow of
+// 1 or less (or not a number) shows 0, so the needle jumps from 0 to just
+// above 1 and never rests in between. Only comparisons and values passed
+// through: the result cannot depend on the x87 precision the host left set.
+double __stdcall fuel_flow_value(ModuleVar* source)
+{
+    const double flow = source->value;
+    if (flow > 31.0) return 31.0;
+    if (flow > 1.0) return flow;
+    return 0.0;
+}
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {
@@ -26,20 +32,7 @@ constinit MouseRect mouse_list[] = {
 
 using Routines = StandardRoutines<gauge_header, mouse_list>;
 
-// The angles are the host's: it works them out from the points at install.
-// The first step is short (0 to 3 takes 13 degrees); from 3 up each gallon
-// per hour takes about 9.7 degrees.
-constinit NonlinearityPoint fuel_flow_table[9] = {
-    {.x = 60, .y = 82, .value = 0.0, .angle = 0.0},
-    {.x = 81, .y = 68, .value = 3.0, .angle = 0.0},
-    {.x = 115, .y = 46, .value = 5.0, .angle = 0.0},
-    {.x = 209, .y = 50, .value = 10.0, .angle = 0.0},
-    {.x = 267, .y = 128, .value = 15.0, .angle = 0.0},
-    {.x = 245, .y = 218, .value = 20.0, .angle = 0.0},
-    {.x = 167, .y = 261, .value = 25.0, .angle = 0.0},
-    {.x = 80, .y = 232, .value = 30.0, .angle = 0.0},
-    {.x = 67, .y = 219, .value = 31.0, .angle = 0.0},
-};
+constinit auto fuel_flow_table = needle_table(burndial::fuel_flow_calibration);
 
 // The list ends at key 0; the 10 beside it is carried as it stands.
 constinit FailureRecord needle_failures[] = {
@@ -47,20 +40,19 @@ constinit FailureRecord needle_failures[] = {
     {.key = failure::end_of_list, .action = 10},
 };
 
-// The pointer starts 43 px out from the pivot, clear of the face's hub.
 constinit NeedleElement needle = {
     .header = {.type = element_needle,
-               .resource_id = bitmap::needle,
-               .position = {151, 151},
-               .image_origin = {23, 23},
+               .resource_id = burndial::needle.id,
+               .position = burndial::pivot,
+               .image_origin = burndial::needle_pivot,
                .gauge = &gauge_header,
                .failures = needle_failures,
                .draw_flags = draw_bits::bitmap | draw_bits::follows_value},
     .source = {.id = host_var::fuel_flow_2},
-    .callback = burndial::fuel_flow_value,
-    .reference_point = {124, 23},
-    .table = fuel_flow_table,
-    .table_size = 9,
+    .callback = fuel_flow_value,
+    .reference_point = burndial::needle_tip,
+    .table = fuel_flow_table.data(),
+    .table_size = std::int32_t(fuel_flow_table.size()),
     .slew_limit = 6,
 };
 
@@ -68,7 +60,7 @@ constinit ElementHeader* over_face[] = {&needle.header, nullptr};
 
 constinit StaticImageElement face = {
     .header = {.type = element_static_image,
-               .resource_id = bitmap::face,
+               .resource_id = burndial::face.id,
                .position = {0, 0},
                .gauge = &gauge_header,
                .next_list = over_face,
@@ -76,5 +68,7 @@ constinit StaticImageElement face = {
 };
 
 constinit ElementHeader* root_element = &face.header;
+
+}  // namespace
 
 constinit GaugeHeader gauge_header = Routines::header("Corvane_fulfl_e2_ms", &root_element, 100);

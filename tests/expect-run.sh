@@ -1,0 +1,40 @@
+#!/bin/sh
+# Runs a program and checks how it ends: its exit status and what it wrote.
+#
+#   expect-run.sh [--runs N] STATUS REGEX PROGRAM [ARGS...]
+#
+# REGEX (extended, as grep -E reads it) must match a line of the program's
+# standard output or standard error (a Windows line end reads as a plain
+# one). With --runs the program runs N times and every run must end so; the
+# first that does not fails with its output.
+runs=1
+if [ "$1" = --runs ]; then
+    runs=$2
+    shift 2
+fi
+if [ $# -lt 3 ]; then
+    echo "usage: expect-run.sh [--runs N] STATUS REGEX PROGRAM [ARGS...]" >&2
+    exit 2
+fi
+expected_status=$1
+expected_output=$2
+shift 2
+
+run=1
+while [ "$run" -le "$runs" ]; do
+    output=$("$@" 2>&1)
+    status=$?
+    output=$(printf '%s\n' "$output" | tr -d '\r')
+    problems=
+    [ "$status" = "$expected_status" ] || problems="exit status $status, expected $expected_status"
+    if ! printf '%s\n' "$output" | grep -Eq -- "$expected_output"; then
+        problems="${problems:+$problems; }no line matches '$expected_output'"
+    fi
+    if [ -n "$problems" ]; then
+        printf 'run %d of %d: %s\n--- output ---\n%s\n--- end ---\n' "$run" "$runs" "$problems" "$output"
+        exit 1
+    fi
+    run=$((run + 1))
+done
+printf '%d run(s): exit status %s, output matching %s\n--- output of the last ---\n%s\n' \
+    "$runs" "$expected_status" "$expected_output" "$output"

@@ -1,0 +1,128 @@
+// The panel host program and the file system: names in any script, two
+// modules of one file name, and pictures written all or none, run as a user
+// would run the program.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "system_text.h"
+#include "test_support.h"
+
+using panelhost::to_wide;
+
+namespace {
+
+void remove_tree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                remove_tree(path + L"\\" + name);
+            else
+                DeleteFileW((path + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+std::vector<std::string> files_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(to_wide(folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = panelhost::to_utf8(entry.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder of the test's own beside the tests, empty at the start.
+class PanelhostFiles : public ::testing::Test {
+protected:
+    std::string folder;
+
+    void SetUp() override
+    {
+        folder = test_folder() + "files-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        remove_tree(to_wide(folder));
+        ASSERT_TRUE(CreateDirectoryW(to_wide(folder).c_str(), nullptr)) << folder;
+    }
+    void TearDown() override { remove_tree(to_wide(folder)); }
+
+    // Copies a fixture gauge to folder\<relative>, making its folder.
+    std::string copy_fixture(const std::string& fixture, const std::string& relative)
+    {
+        const std::string target = folder + "\\" + relative;
+        CreateDirectoryW(to_wide(target.substr(0, target.find_last_of('\\'))).c_str(), nullptr);
+        EXPECT_TRUE(CopyFileW(to_wide(fixture_path(fixture)).c_str(), to_wide(target).c_str(), FALSE)) << target;
+        return target;
+    }
+};
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+}  // namespace
+
+TEST_F(PanelhostFiles, NamesInAnyScriptAreReadAndWritten)
+{
+    const std::string gauge = copy_fixture("FixtureGauge", "Приборы ö\\Давление №1.gau");
+    const std::string out = folder + "\\Картинки ü";
+    const ProgramRun run = run_program("panelhost", "--out " + quoted(out) + " " + quoted(gauge));
+    EXPECT_EQ(run.exit_code, 0u) << run.output;
+    EXPECT_NE(run.output.find("panelhost: wrote " + out + "/Давление №1.png (64 x 48)"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(files_in(out), std::vector<std::string>{"Давление №1.png"}) << "no .partial file may stay behind";
+}
+
+TEST_F(PanelhostFiles, ASecondModuleOfTheSameFileNameGetsANumberedPicture)
+{
+    const std::string first = copy_fixture("FixtureGauge", "a\\Same.gau");
+    const std::string second = copy_fixture("FixtureTwin", "b\\SAME.gau");
+    const std::string third = copy_fixture("FixtureGauge", "c\\same.gau");
+    const std::string named_panel = copy_fixture("FixtureTwin", "c\\panel.gau");
+    const std::string out = folder + "\\out";
+    const ProgramRun run =
+        run_program("panelhost", "--out " + quoted(out) + " " + first + " " + second + " " + third + " " + named_panel);
+    EXPECT_EQ(run.exit_code, 0u) << run.output;
+    EXPECT_EQ(files_in(out),
+              (std::vector<std::string>{"SAME-2.png", "Same.png", "panel-2.png", "panel.png", "same-3.png"}))
+        << run.output;
+    EXPECT_NE(run.output.find("/SAME-2.png (64 x 48), the picture of " + second), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("/panel-2.png (64 x 48), the picture of " + named_panel), std::string::npos)
+        << run.output;
+}
+
+TEST_F(PanelhostFiles, APanelPictureThatCannotBeWrittenTakesTheGaugesPicturesWithIt)
+{
+    const std::string out = folder + "\\out";
+    ASSERT_TRUE(CreateDirectoryW(to_wide(out).c_str(), nullptr));
+    // A folder where the panel's picture would go.
+    ASSERT_TRUE(CreateDirectoryW(to_wide(out + "\\panel.png").c_str(), nullptr));
+    const ProgramRun run = run_program(
+        "panelhost", "--out " + quoted(out) + " " + fixture_path("FixtureGauge") + " " + fixture_path("FixtureTwin"));
+    EXPECT_EQ(run.exit_code, 1u) << run.output;
+    EXPECT_NE(run.output.find("panelhost: cannot write " + out + "/panel.png: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("panelhost: removed the 2 pictures written before it"), std::string::npos) << run.output;
+    EXPECT_EQ(files_in(out), std::vector<std::string>{"panel.png"}) << run.output;
+    EXPECT_EQ(run.output.find("wrote"), std::string::npos) << run.output;
+}
+
+TEST_F(PanelhostFiles, AFolderThatCannotBeMadeSaysWhatTheSystemSaid)
+{
+    const std::string out = folder + "\\" + std::string(300, 'n');
+    const ProgramRun run = run_program("panelhost", "--out " + out + " " + fixture_path("FixtureGauge"));
+    EXPECT_EQ(run.exit_code, 1u) << run.output;
+    const std::string said = "panelhost: cannot make the folder " + out + ": ";
+    const auto at = run.output.find(said);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_GT(run.output.find_first_of("\r\n", at) - (at + said.size()), 2u) << "the system's text is missing";
+}
