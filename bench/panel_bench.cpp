@@ -10,7 +10,9 @@
 // - the cost a gauge of panels of 1 to 64 gauges, against a panel of one;
 // - the process's memory over a long run.
 //
-// Usage: panel_bench [--frames N]   (N: the long run's frames, 1000000)
+// Usage: panel_bench [--frames N] [PART...]
+//   N: the long run's frames (1000000); PART: panel, callbacks, start-up,
+//   scaling, memory (all of them when none is named).
 #include <windows.h>
 
 #include <psapi.h>
@@ -418,8 +420,16 @@ void long_run(const std::vector<std::string>& paths, int frames)
 int main(int argc, char** argv)
 {
     int frames = 1000000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
+    std::vector<std::string> parts;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--frames" && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else
+            parts.push_back(argv[i]);
+    }
+    auto wanted = [&](const char* part) {
+        return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+    };
     const std::vector<std::string> paths = module_paths();
     if (paths.empty()) {
         std::fprintf(stderr, "panel_bench: no gauge modules beside the program\n");
@@ -429,13 +439,15 @@ int main(int argc, char** argv)
         std::printf("Modules:");
         for (const std::string& path : paths) std::printf(" %s", stem(path).c_str());
         std::printf("\nFigures are ratios measured side by side, min and median of %d repeats.\n\n", repeats);
-        whole_panel(paths);
-        callbacks(paths);
-        start_up(paths);
-        const auto dial =
-            std::find_if(paths.begin(), paths.end(), [](const std::string& p) { return stem(p) == "BoostDial"; });
-        scaling(dial != paths.end() ? *dial : paths.front());
-        long_run(paths, frames);
+        if (wanted("panel")) whole_panel(paths);
+        if (wanted("callbacks")) callbacks(paths);
+        if (wanted("start-up")) start_up(paths);
+        if (wanted("scaling")) {
+            const auto dial =
+                std::find_if(paths.begin(), paths.end(), [](const std::string& p) { return stem(p) == "BoostDial"; });
+            scaling(dial != paths.end() ? *dial : paths.front());
+        }
+        if (wanted("memory")) long_run(paths, frames);
     } catch (const HostError& error) {
         std::fprintf(stderr, "panel_bench: %s\n", error.what());
         return 1;
