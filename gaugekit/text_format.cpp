@@ -37,9 +37,21 @@ struct WideInteger {
 
 // The decimal digits of a number, most significant first; "0" for 0.
 struct Digits {
-    char digit[34 * 10] = {};
+    char digit[34 * 10];
     int count = 0;
 };
+
+// The digits of a number below 2^32, by 32-bit divisions alone.
+Digits digits_of(std::uint32_t value)
+{
+    char reversed[10];
+    int count = 0;
+    do reversed[count++] = char('0' + value % 10), value /= 10;
+    while (value != 0);
+    Digits digits;
+    while (count > 0) digits.digit[digits.count++] = reversed[--count];
+    return digits;
+}
 
 Digits digits_of(WideInteger number)
 {
@@ -47,6 +59,7 @@ Digits digits_of(WideInteger number)
     std::uint32_t chunks[40];
     int chunk_count = 0;
     while (number.count > 0 && number.words[number.count - 1] == 0) --number.count;
+    if (number.count <= 1) return digits_of(number.count == 0 ? 0u : number.words[0]);
     while (number.count > 0) {
         std::uint64_t remainder = 0;
         for (int i = number.count - 1; i >= 0; --i) {
@@ -134,9 +147,9 @@ void put_number(TextWriter& out, bool negative, const Digits& digits, int precis
 
 void put_integer(TextWriter& out, double argument, int width, bool zero_pad)
 {
-    const std::int64_t value = truncated_int32(argument);
-    const std::uint64_t magnitude = std::uint64_t(value < 0 ? -value : value);
-    put_number(out, value < 0, digits_of(wide(magnitude)), 0, width, zero_pad);
+    const std::int32_t value = truncated_int32(argument);
+    const std::uint32_t magnitude = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
+    put_number(out, value < 0, digits_of(magnitude), 0, width, zero_pad);
 }
 
 void put_fixed(TextWriter& out, double argument, int precision, int width, bool zero_pad)
@@ -162,7 +175,14 @@ std::int32_t truncated_int32(double value)
     if (!(value == value)) return 0;
     if (value >= 2147483648.0) return INT32_MAX;
     if (value <= -2147483649.0) return INT32_MIN;
-    return std::int32_t(value);
+    // Within range: truncated from the double's bits, since the x87 unit's
+    // own conversion must switch its rounding to truncation and back.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int exponent = int((bits >> 52) & 0x7FF) - 1023;
+    if (exponent < 0) return 0;  // |value| < 1
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const std::uint32_t magnitude = std::uint32_t(mantissa >> (52 - exponent));  // exponent <= 31 here
+    return std::int32_t((bits >> 63) ? 0u - magnitude : magnitude);
 }
 
 void copy_text(char* buffer, const char* text)
