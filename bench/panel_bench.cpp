@@ -5,14 +5,15 @@
 // - a whole-panel frame of every module beside it, with every value
 //   changing every frame, against a plain copy of the same frames;
 // - every value, icon, text and mouse callback, at each x87 precision,
-//   against an empty routine called through the same pointer;
+//   against an empty routine called through the same pointer, and the oil
+//   temperature callback from copies of its code at several alignments;
 // - loading, installing and initializing every module (milliseconds);
 // - the cost a gauge of panels of 1 to 64 gauges, against a panel of one;
 // - the process's memory over a long run.
 //
 // Usage: panel_bench [--frames N] [PART...]
-//   N: the long run's frames (1000000); PART: panel, callbacks, start-up,
-//   scaling, memory (all of them when none is named).
+//   N: the long run's frames (1000000); PART: panel, callbacks, placement,
+//   start-up, scaling, memory (all of them when none is named).
 #include <windows.h>
 
 #include <psapi.h>
@@ -328,6 +329,81 @@ void callbacks(const std::vector<std::string>& paths)
     std::printf("\n");
 }
 
+// ---- Code placement ----
+
+// The oil temperature callback run from copies of its code at several
+// alignments, against the empty routine: what the callback costs must not
+// depend on where the linker happens to put it. The callback calls nothing
+// and addresses its constants absolutely, so a copy of its bytes runs as
+// the original does; each copy's answer is checked against the original's.
+void placements(const std::vector<std::string>& paths)
+{
+    const auto lube = std::find_if(
+        paths.begin(), paths.end(), [](const std::string& p) { return stem(p).rfind("LubeDual", 0) == 0; });
+    if (lube == paths.end()) return;
+    PanelHost host;
+    Gauge& gauge = host.load(*lube);
+    gauge.start();
+    const HostElement* element = gauge.element("root.next_list[0]");
+    if (!element || element->record->type != gaugekit::element_needle) return;
+    auto* needle = reinterpret_cast<gaugekit::NeedleElement*>(element->record);
+    const gaugekit::ValueCallback original = needle->callback;
+    ModuleVar* var = &needle->source;
+    var->value = 10166.0;  // 85 degrees: the arithmetic's whole path
+
+    // The callback with what follows it, as much as the module image holds.
+    std::size_t code_size = 1024;
+    while (code_size > 64 && !gauge.image().holds(reinterpret_cast<const void*>(original), code_size)) code_size /= 2;
+    constexpr std::size_t page = 4096;
+    auto* memory =
+        static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 3 * page, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+    if (!memory) return;
+    std::printf("%s oil temperature callback copied to each alignment, against the empty routine\n",
+                stem(*lube).c_str());
+    std::printf("  %-20s %-20s %-20s %-20s\n",
+                "offset in page",
+                "extended min/median",
+                "double min/median",
+                "single min/median");
+    for (std::size_t offset : {std::size_t(0),
+                               std::size_t(1),
+                               std::size_t(2),
+                               std::size_t(4),
+                               std::size_t(8),
+                               std::size_t(16),
+                               std::size_t(32),
+                               std::size_t(48),
+                               std::size_t(63),
+                               page - 64,
+                               page - 16,
+                               page - 8,
+                               page - 1}) {
+        std::uint8_t* code = memory + page + offset;
+        std::memcpy(code, reinterpret_cast<const void*>(original), code_size);
+        FlushInstructionCache(GetCurrentProcess(), code, code_size);
+        const auto copy = reinterpret_cast<gaugekit::ValueCallback>(code);
+        std::printf("  %-20zu", offset);
+        for (X87Precision precision : {X87Precision::extended, X87Precision::double_, X87Precision::single}) {
+            X87Setting x87(precision);
+            if (copy(var) != original(var)) {
+                std::printf(" (the copy answers otherwise)");
+                break;
+            }
+            std::vector<double> empties, copies;
+            for (int r = 0; r < repeats; ++r) {
+                gaugekit::ValueCallback volatile empty = empty_value, moved = copy;
+                empties.push_back(time_calls(empty, var));
+                copies.push_back(time_calls(moved, var));
+            }
+            const Spread e = spread(empties), c = spread(copies);
+            std::printf(" %8.2f %8.2f   ", c.min / e.min, c.median / e.median);
+        }
+        std::printf("\n");
+    }
+    VirtualFree(memory, 0, MEM_RELEASE);
+    std::printf("\n");
+}
+
 // ---- Start-up ----
 
 void start_up(const std::vector<std::string>& paths)
@@ -441,6 +517,7 @@ int main(int argc, char** argv)
         std::printf("\nFigures are ratios measured side by side, min and median of %d repeats.\n\n", repeats);
         if (wanted("panel")) whole_panel(paths);
         if (wanted("callbacks")) callbacks(paths);
+        if (wanted("placement")) placements(paths);
         if (wanted("start-up")) start_up(paths);
         if (wanted("scaling")) {
             const auto dial =
