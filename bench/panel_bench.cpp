@@ -440,7 +440,7 @@ void scaling(const std::string& model)
     std::printf("Cost a gauge of a panel of n %s, everything changing, against a panel of one\n", stem(model).c_str());
     std::vector<double> per_gauge_of_one;
     for (int n : {1, 2, 4, 8, 16, 32, 64}) {
-        std::vector<double> per_gauge;
+        std::vector<double> per_gauge, against_copy;
         {
             PanelHost host;
             start_all(host, std::vector<std::string>(copies.begin(), copies.begin() + n));
@@ -448,7 +448,7 @@ void scaling(const std::string& model)
             int frame = 0;
             for (int r = 0; r < repeats; ++r) {
                 double frame_seconds;
-                frames_against_copies(host, changes, 10, frame, &frame_seconds);
+                against_copy.push_back(frames_against_copies(host, changes, 10, frame, &frame_seconds));
                 per_gauge.push_back(frame_seconds / n);
             }
         }
@@ -456,8 +456,14 @@ void scaling(const std::string& model)
         // Each repeat against the one-gauge panel's same repeat.
         std::vector<double> ratios;
         for (int r = 0; r < repeats; ++r) ratios.push_back(per_gauge[r] / spread(per_gauge_of_one).median);
-        const Spread s = spread(ratios);
-        std::printf("  n = %2d   min %6.2f   median %6.2f\n", n, s.min, s.median);
+        const Spread s = spread(ratios), copy = spread(against_copy);
+        // Against a copy of the same frames: where the frames outgrow the
+        // caches, the copy slows down as much as the drawing does.
+        std::printf("  n = %2d   min %6.2f   median %6.2f      (frame / copy: median %6.2f)\n",
+                    n,
+                    s.min,
+                    s.median,
+                    copy.median);
     }
     for (const std::string& copy : copies) DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
