@@ -228,6 +228,8 @@ std::int32_t __stdcall empty_mouse(MousePosition*, std::uint32_t) { return 0; }
 gaugekit::ServiceResult __stdcall no_service(std::uint32_t, std::uint32_t) { return 0; }
 
 constexpr int calls_a_batch = 20000;
+// A batch of calls is short, so a callback takes more of them.
+constexpr int callback_repeats = 4 * repeats + 1;
 
 // Each routine is called through a pointer the compiler cannot see through,
 // the same way for the module's callback and for the empty one.
@@ -304,7 +306,9 @@ void callbacks(const std::vector<std::string>& paths)
     auto& table = host.services_table();
     const auto send_key_event = table.send_key_event;
     table.send_key_event = no_service;
-    std::printf("Callbacks against an empty routine through the same pointer, %d calls a batch\n", calls_a_batch);
+    std::printf("Callbacks against an empty routine through the same pointer, %d calls a batch, %d batches\n",
+                calls_a_batch,
+                callback_repeats);
     std::printf("  %-44s %-20s %-20s %-20s\n", "", "extended min/median", "double min/median", "single min/median");
     for (const CallbackCase& c : cases) {
         std::printf("  %-44s", c.label.c_str());
@@ -314,7 +318,7 @@ void callbacks(const std::vector<std::string>& paths)
             // median, so that a batch the system interrupted counts for
             // neither.
             std::vector<double> empties, reals;
-            for (int r = 0; r < repeats; ++r) {
+            for (int r = 0; r < callback_repeats; ++r) {
                 X87Setting x87(precision);
                 empties.push_back(c.batch(true));
                 reals.push_back(c.batch(false));
@@ -390,7 +394,7 @@ void placements(const std::vector<std::string>& paths)
                 break;
             }
             std::vector<double> empties, copies;
-            for (int r = 0; r < repeats; ++r) {
+            for (int r = 0; r < callback_repeats; ++r) {
                 gaugekit::ValueCallback volatile empty = empty_value, moved = copy;
                 empties.push_back(time_calls(empty, var));
                 copies.push_back(time_calls(moved, var));
