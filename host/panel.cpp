@@ -192,14 +192,13 @@ void Panel::start()
     }
     if (!problems.empty()) throw PanelError(problems);
     for (auto& placement : placements_) {
-        if (placement.width == 0) {
-            // Its own size: the background's, where it is placed (the frame
-            // each draw makes is that size).
-            const HostElement& root = *placement.gauge->elements().front();
-            const Image& background = root.images.front();
-            placement.width = std::max(1, root.record->position.x + background.width);
-            placement.height = std::max(1, root.record->position.y + background.height);
-        }
+        // Its own size: the background's, where it is placed (the frame each
+        // draw makes is that size).
+        const HostElement& root = *placement.gauge->elements().front();
+        const Image& background = root.images.front();
+        placement.own_width = std::max(1, root.record->position.x + background.width);
+        placement.own_height = std::max(1, root.record->position.y + background.height);
+        if (placement.width == 0) placement.width = placement.own_width, placement.height = placement.own_height;
     }
     if (side_by_side_) {
         // Rows wrapping at a panel's width.
@@ -270,15 +269,15 @@ Image Panel::picture() const
     return panel;
 }
 
-std::optional<std::pair<int, int>> Panel::in_gauge(const PanelPlacement& placement, int x, int y, bool clamp) const
+std::optional<std::pair<int, int>> Panel::in_gauge(const PanelPlacement& placement, int x, int y, bool anywhere) const
 {
     const PanelWindowPicture& window = windows_[placement.window];
     int gx = x - window.left - placement.x, gy = y - placement.y;
-    if (!clamp && (gx < 0 || gy < 0 || gx >= placement.width || gy >= placement.height)) return std::nullopt;
-    const Image& own = placement.gauge->frame_image();
+    if (!anywhere && (gx < 0 || gy < 0 || gx >= placement.width || gy >= placement.height)) return std::nullopt;
     // The gauge's own pixel under the panel pixel's centre.
     auto map = [](int v, int box, int size) { return int(std::floor((v + 0.5) * size / box)); };
-    return std::make_pair(map(gx, placement.width, own.width), map(gy, placement.height, own.height));
+    return std::make_pair(map(gx, placement.width, placement.own_width),
+                          map(gy, placement.height, placement.own_height));
 }
 
 void Panel::press(int x, int y)

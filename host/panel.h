@@ -33,6 +33,7 @@ struct PanelPlacement {
     int window = 0;
     int x = 0, y = 0, width = 0, height = 0;  // width 0: the gauge's own size
     Gauge* gauge = nullptr;
+    int own_width = 0, own_height = 0;  // the gauge's own size, known once it has started
 };
 
 struct PanelWindowPicture {
@@ -80,7 +81,9 @@ public:
     void release();
 
 private:
-    std::optional<std::pair<int, int>> in_gauge(const PanelPlacement& placement, int x, int y, bool clamp) const;
+    // The gauge's own pixel at panel position (x, y); none outside its box
+    // unless anywhere.
+    std::optional<std::pair<int, int>> in_gauge(const PanelPlacement& placement, int x, int y, bool anywhere) const;
 
     PanelHost& host_;
     std::vector<PanelPlacement> placements_;
