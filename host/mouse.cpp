@@ -20,41 +20,7 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
     validator_.check_image_size(size, elements_);
     validator_.check_mouse_list(list);
 
-    struct Level {
-        int x, y, width, height;
-    };
-    // Corners far out stay far out: a parent's offset is added without
-    // overflow, saturating at the ends of the 32-bit range.
-    auto offset = [](int corner, int by) {
-        return int(std::clamp<std::int64_t>(std::int64_t(corner) + by, INT32_MIN, INT32_MAX));
-    };
-    // The gauge itself encloses the outermost parents.
-    std::vector<Level> levels = {{0, 0, size->width, size->height}};
-    std::vector<MouseArea> areas;
-    for (int i = 0; list[i].kind != mouse_end_of_list; ++i) {
-        const MouseRect& rect = list[i];
-        if (rect.kind == mouse_end_of_parent) {
-            levels.pop_back();
-            continue;
-        }
-        const Level& outer = levels.back();
-        MouseArea area{&rect,
-                       i,
-                       offset(outer.x, rect.x),
-                       offset(outer.y, rect.y),
-                       rect.width,
-                       rect.height,
-                       int(levels.size()) - 1,
-                       rect.kind == mouse_child};
-        // A parent of 0 x 0 covers what encloses it: the outermost one the
-        // whole gauge, sized from the background image.
-        if (rect.kind == mouse_parent && rect.width == 0 && rect.height == 0) {
-            area.width = outer.width;
-            area.height = outer.height;
-        }
-        if (rect.kind == mouse_parent) levels.push_back({area.x, area.y, area.width, area.height});
-        areas.push_back(area);
-    }
+    std::vector<MouseArea> areas = lay_out_mouse_list(list, size->width, size->height);
     mouse_list_ = list;
     mouse_areas_ = std::move(areas);
 }
@@ -75,22 +41,8 @@ void Gauge::unregister_mouse_list(MouseRect* list)
 
 MouseHit Gauge::hit_test(int x, int y) const
 {
-    MouseHit hit;
-    if (!mouse_registered_) return hit;
-    int tooltip_depth = -1;
-    for (const MouseArea& area : mouse_areas_) {
-        if (!area.contains(x, y)) continue;
-        if (area.is_child) {
-            if (!hit.child) {
-                hit.child = &area;
-                hit.cursor = area.rect->cursor;
-            }
-        } else if (area.rect->help_id != 0 && area.depth > tooltip_depth) {
-            hit.help_id = area.rect->help_id;
-            tooltip_depth = area.depth;
-        }
-    }
-    return hit;
+    if (!mouse_registered_) return {};
+    return find_mouse_hit(mouse_areas_, x, y);
 }
 
 // The callback gets the pointer relative to its area's top-left corner.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "records.h"
 
@@ -26,5 +27,12 @@ struct MouseHit {
     std::int32_t cursor = -1;
     std::uint32_t help_id = 0;  // innermost tooltip over the point, 0 for none
 };
+
+// The areas of a list that the validator has accepted, for a gauge of width
+// x height pixels, in list order.
+std::vector<MouseArea> lay_out_mouse_list(const gaugekit::MouseRect* list, int width, int height);
+
+// The first child under (x, y) and the innermost tooltip over it.
+MouseHit find_mouse_hit(const std::vector<MouseArea>& areas, int x, int y);
 
 }  // namespace panelhost

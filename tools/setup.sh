@@ -21,6 +21,8 @@ packages=(
   xvfb xauth                    # a display for the host's window
   bc                            # arithmetic in the review scripts
   fonts-liberation              # Liberation Mono: the fixed-pitch face the host draws "Courier New" texts in
+  clang-14 libclang-rt-14-dev   # the native sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan runtimes)
+  g++-multilib                  # 32-bit C++ library for them: the records keep their 32-bit layout
 )
 
 missing=()

@@ -1,0 +1,92 @@
+// The monitor's text fields with any doubles in every host variable it
+// reads, on every page and in either unit, and with the x87 unit at any
+// precision the host may leave it at: each text stays inside the host's
+// text buffer, guard untouched, and ends in a NUL.
+//
+// Input: one byte of x87 precision control, one argument double for the
+// callbacks, then a double for each bound variable in binding order (0
+// where the input runs out).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "identifiers.h"
+#include "native_host.h"
+#include "text_box.h"
+
+using namespace gaugekit;
+
+namespace {
+
+double read_double(const std::uint8_t*& data, std::size_t& size)
+{
+    double value = 0.0;
+    const std::size_t n = size < sizeof value ? size : sizeof value;
+    std::memcpy(&value, data, n);
+    data += n, size -= n;
+    return value;
+}
+
+void set_x87_precision(std::uint8_t precision)
+{
+    unsigned short control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    // 0 single, 2 double, 3 extended (1 is reserved, taken as single)
+    const unsigned field = (precision & 3u) == 1 ? 0u : precision & 3u;
+    control = static_cast<unsigned short>((control & ~0x0300u) | (field << 8));
+    __asm__ volatile("fldcw %0" : : "m"(control));
+}
+
+// The mouse list's clickable areas in list order: the five page labels,
+// then the unit toggle.
+std::vector<MouseRect*> click_areas()
+{
+    std::vector<MouseRect*> areas;
+    for (MouseRect* rect = nativehost::captured().mouse_list; rect->kind != mouse_end_of_list; ++rect)
+        if (rect->kind == mouse_child && rect->callback) areas.push_back(rect);
+    return areas;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool installed = (nativehost::install_gauge(240, 120), true);
+    (void)installed;
+    static const std::vector<MouseRect*> areas = click_areas();
+    static const std::vector<StringElement*> fields = nativehost::text_fields();
+    if (areas.size() != 6 || fields.size() != 6) {
+        std::fprintf(
+            stderr, "the monitor installed %zu click areas and %zu text fields\n", areas.size(), fields.size());
+        std::abort();
+    }
+
+    const std::uint8_t precision = size > 0 ? data[0] : 0;
+    if (size > 0) ++data, --size;
+    const double argument = read_double(data, size);
+    nativehost::Captured& host = nativehost::captured();
+    host.values.assign(host.vars.size(), 0.0);
+    for (double& value : host.values) value = read_double(data, size);
+    nativehost::update_gauge();
+
+    MousePosition position{0, 0};
+    for (std::size_t unit = 0; unit < 2; ++unit) {
+        for (std::size_t page = 0; page < 5; ++page) {
+            areas[page]->callback(&position, mouse_bits::click);
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                panelhost::TextBuffer buffer;
+                panelhost::prepare_text_buffer(*fields[f], buffer);
+                set_x87_precision(precision);
+                fields[f]->callback(argument);
+                set_x87_precision(2);
+                const std::string problem = panelhost::text_buffer_problem(buffer);
+                if (!problem.empty()) {
+                    std::fprintf(stderr, "page %zu unit %zu field %zu: %s\n", page + 1, unit, f, problem.c_str());
+                    std::abort();
+                }
+            }
+        }
+        areas[5]->callback(&position, mouse_bits::click);
+    }
+    return 0;
+}
