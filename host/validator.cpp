@@ -25,6 +25,19 @@ std::string address(const void* pointer) { return address_text(reinterpret_cast<
 
 std::uintptr_t at(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
+// Every record the host reads is made of 4-byte fields packed to 4 bytes;
+// the host reads none at another boundary.
+constexpr std::uintptr_t record_alignment = 4;
+static_assert(alignof(NeedleElement) == record_alignment && alignof(FailureRecord) == record_alignment &&
+              alignof(MouseRect) == record_alignment && alignof(ModuleVar) == record_alignment);
+
+bool aligned(const void* pointer) { return at(pointer) % record_alignment == 0; }
+
+std::string misaligned(const void* pointer)
+{
+    return "the record at " + address(pointer) + " does not lie on a 4-byte boundary";
+}
+
 const char* type_name(std::int32_t type)
 {
     switch (type) {
@@ -111,7 +124,9 @@ GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_
     if (!linkage) throw HostError(module_name_ + ": not a gauge module: it exports no 'Linkage'");
     if (!import_table) throw HostError(module_name_ + ": not a gauge module: it exports no 'ImportTable'");
     if (!image_.holds(linkage, sizeof *linkage)) fail("Linkage", "does not lie in the module");
+    if (!aligned(linkage)) fail("Linkage", misaligned(linkage));
     if (!image_.holds(import_table, 2 * sizeof *import_table)) fail("ImportTable", "does not lie in the module");
+    if (!aligned(import_table)) fail("ImportTable", misaligned(import_table));
     if (import_table[0].id != panel_services_import_id)
         fail("ImportTable[0], field id",
              "is " + std::to_string(import_table[0].id) + ", not the panel services entry 15");
@@ -121,8 +136,10 @@ GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_
     GaugeHeader* header = linkage->gauges[0];
     if (!header) fail("Linkage, field gauges", "lists no gauge header");
     if (!image_.holds(header, sizeof *header)) fail("Linkage.gauges[0]", "does not lie in the module");
+    if (!aligned(header)) fail("Linkage.gauges[0]", misaligned(header));
     if (!image_.holds(header->elements, sizeof *header->elements))
         fail("gauge header, field elements", "does not point at a root element variable in the module");
+    if (!aligned(header->elements)) fail("gauge header, field elements", misaligned(header->elements));
     if (!image_.holds(*header->elements, sizeof(ElementHeader)))
         fail("gauge header, field elements", "the root element does not lie in the module");
     const std::pair<const char*, const void*> routines[] = {
@@ -166,6 +183,7 @@ void Validator::check_failures(const std::string& record, const FailureRecord* f
     for (int i = 0;; ++i) {
         if (i == max_list_length || !image_.holds(failures + i, sizeof *failures))
             fail(record + ", field failures", "the failure list has no record with key 0 to end it");
+        if (!aligned(failures)) fail(record + ", field failures", misaligned(failures));
         if (failures[i].key == 0) {
             tree_regions_.push_back({at(failures),
                                      (i + 1) * sizeof *failures,
@@ -202,6 +220,7 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
 {
     if (!image_.holds(element, sizeof *element))
         fail("element " + path, "the record at " + address(element) + " does not lie in the module");
+    if (!aligned(element)) fail("element " + path, misaligned(element));
     const std::size_t size = record_size(element->type);
     if (size == 0) fail("element " + path + ", field type", "unknown element type " + std::to_string(element->type));
     const std::string name = element_name(path, element);
@@ -227,6 +246,7 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
         const std::size_t table_bytes = std::size_t(needle->table_size) * sizeof(NonlinearityPoint);
         if (!image_.holds(needle->table, table_bytes))
             fail(name + ", field table", "the calibration table does not lie in the module");
+        if (!aligned(needle->table)) fail(name + ", field table", misaligned(needle->table));
         if (!image_.writable(needle->table, table_bytes))
             fail(name + ", field table",
                  "the calibration table does not lie in a writable section, and the host writes its angles");
@@ -265,6 +285,7 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
     for (int i = 0;; ++i) {
         if (i == max_list_length || !image_.holds(list + i, sizeof *list))
             fail(list_name, "the array has no null pointer to end it");
+        if (!aligned(list)) fail(list_name, misaligned(list));
         if (!list[i]) {
             if (i == 0) fail(list_name, "points at an empty array; an element without children has a null next_list");
             tree_regions_.push_back(
@@ -313,6 +334,7 @@ void Validator::check_mouse_list(const MouseRect* list)
         const std::string record = "mouse list record " + std::to_string(i + 1);
         if (i == max_mouse_records || !image_.holds(list + i, sizeof *list))
             fail(record, "the list has no end-of-list record");
+        if (!aligned(list)) fail("install_mouse_list", misaligned(list));
         // Checked before the record is read: what the host wrote there is
         // not the module's.
         check_overlaps({at(list + i), sizeof *list, record, "the mouse list", false, mouse_list},
@@ -360,6 +382,7 @@ void Validator::check_module_var(const char* service, const ModuleVar* var)
 {
     if (!image_.holds(var, sizeof *var))
         fail(service, "the ModuleVar at " + address(var) + " does not lie in the module's static data");
+    if (!aligned(var)) fail(service, misaligned(var));
     if (!image_.writable(var, sizeof *var))
         fail(service, "the ModuleVar at " + address(var) + " does not lie in a writable section");
     const Region region{at(var), sizeof *var, service, "the ModuleVar at " + address(var), true, module_var};

@@ -4,8 +4,10 @@
 // in the module: records it writes must lie in a writable section, routines
 // and callbacks it calls in an executable one, and no region it writes may
 // overlap another record, so that nothing it stores lands in a record it
-// reads. Each check raises HostError with one message that names the
-// module, the record and the field. The host refuses:
+// reads; and every record it reads must lie on a 4-byte boundary (the
+// records are packed to 4 bytes), so that no read of a field is misaligned.
+// Each check raises HostError with one message that names the module, the
+// record and the field. The host refuses:
 // - at load: a module that exports no Linkage or no ImportTable; frame
 //   records (Linkage, ImportTable, the gauge header, the root element
 //   variable and root element) that do not lie in the module; an

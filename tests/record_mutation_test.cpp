@@ -279,6 +279,12 @@ const Mutation mutations[] = {
     {"ElementOutsideTheModule",
      [](Records& r) { r.background->header.next_list[1] = as<ElementHeader*>(std::uintptr_t(0x10)); },
      {"element root.next_list[1]: the record at 0x00000010 does not lie in the module"}},
+    {"ElementOffItsBoundary",
+     [](Records& r) {
+         r.background->header.next_list[1] =
+             as<ElementHeader*>(reinterpret_cast<std::uintptr_t>(&r.needle->header) + 2);
+     },
+     {"element root.next_list[1]: the record at 0x", "does not lie on a 4-byte boundary"}},
     {"ElementInReadOnlyData",
      [](Records& r) { r.background->header.next_list[1] = as<ElementHeader*>(read_only_element(r)); },
      {"element root.next_list[1] (static image): the record does not lie in a writable section"}},
