@@ -4,6 +4,7 @@
 //   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--click X,Y]... [--frames N]
 //             [--zoom N] [GAUGE.gau...]
 //   panelhost --describe GAUGE.gau          the gauge's reference page (describe_mode.h)
+//   panelhost --live GAUGE.gau...           the gauges in a window, with the mouse (live_mode.h)
 //
 // Without gauges it runs every .gau beside the program. With more than one
 // gauge it also writes panel.png, all of them side by side. The host variables
@@ -36,6 +37,7 @@
 
 #include "describe_mode.h"
 #include "last_chance.h"
+#include "live_mode.h"
 #include "panel_host.h"
 #include "presets.h"
 #include "system_text.h"
@@ -235,6 +237,7 @@ int main()
     const std::vector<std::string> args = arguments();
     // Modes of their own, each in its own files.
     if (!args.empty() && args.front() == "--describe") return panelhost::describe_mode({args.begin() + 1, args.end()});
+    if (!args.empty() && args.front() == "--live") return panelhost::live_mode({args.begin() + 1, args.end()});
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto next = [&]() -> std::string {

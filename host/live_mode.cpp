@@ -1,0 +1,331 @@
+#include "live_mode.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "identifiers.h"
+#include "live_panel.h"
+#include "presets.h"
+#include "system_text.h"
+#include "vocabulary.h"
+
+namespace panelhost {
+
+namespace {
+
+constexpr const char* usage_text = "usage: panelhost --live [--rate N] [--verbose] GAUGE.gau...\n";
+
+int usage(const std::string& problem)
+{
+    std::fprintf(stderr, "panelhost: %s\n%s", problem.c_str(), usage_text);
+    return 2;
+}
+
+void say(const std::string& text)
+{
+    std::printf("live: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// What the window shows and where the mouse went. One live window runs in
+// a process; its window routine finds the session here.
+struct Session {
+    PanelHost host;
+    std::unique_ptr<LivePanel> panel;
+    HWND window = nullptr;
+    HWND tooltip = nullptr;
+    bool verbose = false;
+    Image picture;
+    const PlacedGauge* pressed = nullptr;  // the gauge that has the mouse from press to release
+    std::uint32_t shown_help_id = 0;
+    std::int32_t shown_cursor = -1;
+    std::string fault;  // the first gauge fault: the window closes with it
+};
+
+Session* session = nullptr;
+
+void note(const std::string& text)
+{
+    if (session->verbose) say(text);
+}
+
+// Runs the host's part of a window message; a gauge at fault closes the
+// window, since no exception may cross the system's code.
+template <typename Work>
+void guarded(Work work)
+{
+    if (!session->fault.empty()) return;
+    try {
+        work();
+    } catch (const HostError& error) {
+        session->fault = error.what();
+        DestroyWindow(session->window);
+    }
+}
+
+void next_frame()
+{
+    for (const PlacedGauge& place : session->panel->places()) place.gauge->frame();
+    session->picture = session->panel->picture();
+    InvalidateRect(session->window, nullptr, FALSE);
+}
+
+void paint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(session->window, &paint);
+    const Image& picture = session->picture;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(
+        dc, 0, 0, picture.width, picture.height, 0, 0, 0, picture.height, picture.pixels.data(), &info, DIB_RGB_COLORS);
+    EndPaint(session->window, &paint);
+}
+
+// The tooltip of the area under the pointer, shown just below it.
+void show_tooltip(std::uint32_t help_id, POINT screen)
+{
+    if (help_id == session->shown_help_id) {
+        if (help_id) SendMessageW(session->tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x + 12, screen.y + 20));
+        return;
+    }
+    session->shown_help_id = help_id;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = session->window;
+    tool.uId = 1;
+    if (help_id == 0) {
+        SendMessageW(session->tooltip, TTM_TRACKACTIVATE, FALSE, LPARAM(&tool));
+        note("tooltip hidden");
+        return;
+    }
+    const char* text = tooltip_text(help_id);
+    const std::string shown = text ? text : "tooltip " + std::to_string(help_id);
+    std::wstring wide = to_wide(shown);
+    tool.lpszText = wide.data();
+    SendMessageW(session->tooltip, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+    SendMessageW(session->tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x + 12, screen.y + 20));
+    SendMessageW(session->tooltip, TTM_TRACKACTIVATE, TRUE, LPARAM(&tool));
+    note("tooltip \"" + shown + "\"");
+}
+
+// What lies under a point of the window: its cursor and tooltip.
+MouseHit hit_at(int x, int y)
+{
+    int local_x = 0, local_y = 0;
+    const PlacedGauge* place = session->panel->gauge_at(x, y, local_x, local_y);
+    return place ? place->gauge->hit_test(local_x, local_y) : MouseHit{};
+}
+
+void set_cursor(std::int32_t cursor)
+{
+    SetCursor(LoadCursorA(nullptr, cursor == gaugekit::cursor::hand ? IDC_HAND : IDC_ARROW));
+    if (cursor != session->shown_cursor) {
+        session->shown_cursor = cursor;
+        const char* name = cursor_name(cursor);
+        note(std::string("cursor ") + (name ? name : std::to_string(cursor).c_str()));
+    }
+}
+
+std::string point_text(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+void press(int x, int y)
+{
+    int local_x = 0, local_y = 0;
+    const PlacedGauge* place = session->panel->gauge_at(x, y, local_x, local_y);
+    if (!place) return;
+    session->pressed = place;
+    SetCapture(session->window);
+    note("press " + place->gauge->module_name() + " at " + point_text(local_x, local_y));
+    place->gauge->press(local_x, local_y);
+}
+
+// The pointer, in the pressed gauge's pixels wherever it is: a drag follows
+// it beyond the gauge's edges.
+void move(int x, int y)
+{
+    if (session->pressed) {
+        const int local_x = x - session->pressed->x, local_y = y - session->pressed->y;
+        note("drag " + session->pressed->gauge->module_name() + " to " + point_text(local_x, local_y));
+        session->pressed->gauge->move(local_x, local_y);
+    }
+    POINT screen{x, y};
+    ClientToScreen(session->window, &screen);
+    show_tooltip(hit_at(x, y).help_id, screen);
+}
+
+void release()
+{
+    if (!session->pressed) return;
+    note("release " + session->pressed->gauge->module_name());
+    session->pressed->gauge->release();
+    session->pressed = nullptr;
+    ReleaseCapture();
+}
+
+LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const int x = short(LOWORD(lparam)), y = short(HIWORD(lparam));
+    switch (message) {
+    case WM_TIMER: guarded(next_frame); return 0;
+    case WM_PAINT: paint(); return 0;
+    case WM_LBUTTONDOWN: guarded([&] { press(x, y); }); return 0;
+    case WM_MOUSEMOVE: guarded([&] { move(x, y); }); return 0;
+    case WM_LBUTTONUP: guarded(release); return 0;
+    case WM_CAPTURECHANGED:
+        if (session->pressed && HWND(lparam) != window) guarded(release);
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT) {
+            POINT point;
+            GetCursorPos(&point);
+            ScreenToClient(window, &point);
+            set_cursor(hit_at(point.x, point.y).cursor);
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wparam == VK_ESCAPE) DestroyWindow(window);
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND open_window(const std::string& title)
+{
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = window_routine;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.lpszClassName = L"panelhost.live";
+    RegisterClassW(&window_class);
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    return CreateWindowW(window_class.lpszClassName,
+                         to_wide(title).c_str(),
+                         style,
+                         0,
+                         0,
+                         320,
+                         200,
+                         nullptr,
+                         nullptr,
+                         window_class.hInstance,
+                         nullptr);
+}
+
+HWND make_tooltip(HWND owner)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST,
+                                   TOOLTIPS_CLASSW,
+                                   nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT,
+                                   CW_USEDEFAULT,
+                                   CW_USEDEFAULT,
+                                   CW_USEDEFAULT,
+                                   owner,
+                                   nullptr,
+                                   GetModuleHandleW(nullptr),
+                                   nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = owner;
+    tool.uId = 1;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
+    return tooltip;
+}
+
+}  // namespace
+
+int live_mode(const std::vector<std::string>& args)
+{
+    int rate = 18;
+    bool verbose = false;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--rate") {
+            const std::string text = i + 1 < args.size() ? args[++i] : "";
+            char* end = nullptr;
+            const long value = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || value < 1 || value > 100)
+                return usage("--rate needs a whole number of frames a second from 1 to 100, not '" + text + "'");
+            rate = int(value);
+        } else if (args[i] == "--verbose") {
+            verbose = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usage("--live takes no option " + args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.empty()) return usage("--live needs a gauge module");
+
+    Session live;
+    session = &live;
+    live.verbose = verbose;
+    std::string title = "panelhost:";
+    for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
+    int status = 0;
+    try {
+        std::vector<VariableSetting> preset;
+        preset_variables("cruise", preset);
+        for (const auto& [id, value] : preset) live.host.set_variable(id, value);
+        // The window exists and is active before the gauges start: a gauge
+        // that makes a sound finds its window then.
+        live.window = open_window(title);
+        if (!live.window) throw HostError("cannot open a window: " + system_message(GetLastError()));
+        live.tooltip = make_tooltip(live.window);
+        ShowWindow(live.window, SW_SHOWNORMAL);
+        SetForegroundWindow(live.window);
+        SetActiveWindow(live.window);
+        std::vector<Gauge*> gauges;
+        for (const auto& path : paths) {
+            Gauge& gauge = live.host.load(path);
+            gauge.start();
+            gauges.push_back(&gauge);
+        }
+        live.panel = std::make_unique<LivePanel>(gauges);
+        RECT frame{0, 0, live.panel->width(), live.panel->height()};
+        AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
+        SetWindowPos(
+            live.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+        next_frame();
+        UpdateWindow(live.window);
+        SetTimer(live.window, 1, UINT(1000 / rate), nullptr);
+        POINT origin{0, 0};
+        ClientToScreen(live.window, &origin);
+        for (const PlacedGauge& place : live.panel->places())
+            say(place.gauge->module_name() + " at " + point_text(place.x, place.y));
+        say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) + " x " +
+            std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!live.fault.empty()) throw HostError(live.fault);
+        for (Gauge* gauge : gauges) gauge->kill();
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        status = 1;
+    }
+    if (live.window && IsWindow(live.window)) DestroyWindow(live.window);
+    session = nullptr;
+    return status;
+}
+
+}  // namespace panelhost

@@ -1,0 +1,183 @@
+// The live window's test, the host's side: the input the test sends, and
+// what the window must then show. It runs the same gauges through the host
+// without a window, sends them the same input in their own pixels, and
+// compares the panel it draws with a screenshot of the live window.
+//
+//   live_check --points SX SY        the screen points of the input, for a
+//                                    panel whose top-left corner is at SX, SY
+//   live_check SHOT.xwd SX SY OUT.png
+//                                    checks the screenshot (X window dump of
+//                                    the screen); writes the panel's part of
+//                                    it to OUT.png. Status 0 when it shows
+//                                    what the host draws after the input, 1
+//                                    when not (yet), 2 for a usage error.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "last_chance.h"
+#include "live_panel.h"
+#include "presets.h"
+
+using namespace panelhost;
+
+namespace {
+
+// The input, in each gauge's own pixels: a press in engine 1's throttle
+// column of the quadrant, a drag up it, a release; a click on the first
+// switch; then the pointer rests over the mixture levers, whose tooltip
+// shows.
+const char* const quadrant = "LeverBank.gau";
+const char* const switches = "DeiceSwitches.gau";
+constexpr int press_x = 70, press_y = 50, drag_y = 12;
+constexpr int switch_x = 14, switch_y = 24;
+constexpr int hover_x = 150, hover_y = 34;
+
+struct Offline {
+    PanelHost host;
+    std::vector<Gauge*> gauges;
+    std::unique_ptr<LivePanel> panel;
+
+    Offline()
+    {
+        std::vector<VariableSetting> preset;
+        preset_variables("cruise", preset);
+        for (const auto& [id, value] : preset) host.set_variable(id, value);
+        for (const char* path : {quadrant, switches}) {
+            Gauge& gauge = host.load(path);
+            gauge.start();
+            gauges.push_back(&gauge);
+        }
+        panel = std::make_unique<LivePanel>(gauges);
+    }
+
+    Image frame()
+    {
+        for (Gauge* gauge : gauges) gauge->frame();
+        return panel->picture();
+    }
+};
+
+// An X window dump of a true-colour screen, as 0xAARRGGBB.
+bool read_xwd(const std::string& path, Image& out, std::string& why)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(file), {}};
+    auto word = [&](std::size_t at) {
+        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
+               data[at + 3];
+    };
+    if (data.size() < 100) return why = "too short for a window dump", false;
+    const std::uint32_t header_size = word(0), format = word(8), width = word(16), height = word(20),
+                        byte_order = word(28), bits = word(44), line = word(48), red = word(56), green = word(60),
+                        blue = word(64), colours = word(76);
+    const std::uint32_t step = bits / 8;  // bytes a pixel; lines may be padded beyond width * step
+    if (format != 2 || (bits != 24 && bits != 32) || line < std::uint64_t(width) * step)
+        return why = "not a true-colour ZPixmap dump", false;
+    const std::size_t pixels = header_size + std::size_t(colours) * 12;
+    if (data.size() < pixels + std::size_t(line) * height) return why = "shorter than its header says", false;
+    auto channel = [](std::uint32_t value, std::uint32_t mask) {
+        if (mask == 0) return 0u;
+        while (!(mask & 1)) mask >>= 1, value >>= 1;
+        return value & mask & 0xFF;
+    };
+    out = Image(int(width), int(height));
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = &data[pixels + std::size_t(y) * line + std::size_t(x) * step];
+            std::uint32_t value = 0;
+            for (std::uint32_t i = 0; i < step; ++i)
+                value |= std::uint32_t(p[i]) << (8 * (byte_order == 0 ? i : step - 1 - i));
+            out.at(int(x), int(y)) =
+                0xFF000000u | channel(value, red) << 16 | channel(value, green) << 8 | channel(value, blue);
+        }
+    return true;
+}
+
+int differing_pixels(const Image& a, const Image& b, int& first_x, int& first_y)
+{
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if ((a.at(x, y) & 0xFFFFFF) != (b.at(x, y) & 0xFFFFFF) && count++ == 0) first_x = x, first_y = y;
+    return count;
+}
+
+int number(const char* text) { return std::atoi(text); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    last_chance::install("live_check");
+    try {
+        Offline offline;
+        const PlacedGauge& lever = offline.panel->places()[0];
+        const PlacedGauge& switch_panel = offline.panel->places()[1];
+        if (argc == 4 && std::string(argv[1]) == "--points") {
+            const int sx = number(argv[2]), sy = number(argv[3]);
+            std::printf("%d %d %d %d %d %d %d %d\n",
+                        sx + lever.x + press_x,
+                        sy + lever.y + press_y,
+                        sx + lever.x + press_x,
+                        sy + lever.y + drag_y,
+                        sx + switch_panel.x + switch_x,
+                        sy + switch_panel.y + switch_y,
+                        sx + lever.x + hover_x,
+                        sy + lever.y + hover_y);
+            return 0;
+        }
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: live_check --points SX SY | live_check SHOT.xwd SX SY OUT.png\n");
+            return 2;
+        }
+        const Image before = offline.frame();
+        lever.gauge->press(press_x, press_y);
+        lever.gauge->move(press_x, drag_y);
+        lever.gauge->release();
+        switch_panel.gauge->click(switch_x, switch_y);
+        const Image expected = offline.frame();
+        int x = 0, y = 0;
+        if (differing_pixels(before, expected, x, y) == 0) {
+            std::fprintf(stderr, "live_check: the input changes nothing on the panel; it tests nothing\n");
+            return 2;
+        }
+
+        Image screen;
+        std::string why;
+        if (!read_xwd(argv[1], screen, why)) {
+            std::fprintf(stderr, "live_check: %s: %s\n", argv[1], why.c_str());
+            return 1;
+        }
+        const int sx = number(argv[2]), sy = number(argv[3]);
+        if (sx < 0 || sy < 0 || sx + expected.width > screen.width || sy + expected.height > screen.height) {
+            std::fprintf(stderr, "live_check: the panel does not lie on the screen\n");
+            return 1;
+        }
+        Image shown(expected.width, expected.height);
+        for (int row = 0; row < shown.height; ++row)
+            for (int column = 0; column < shown.width; ++column)
+                shown.at(column, row) = screen.at(sx + column, sy + row);
+        if (!write_png(argv[4], shown, why))
+            std::fprintf(stderr, "live_check: cannot write %s: %s\n", argv[4], why.c_str());
+        const int wrong = differing_pixels(shown, expected, x, y);
+        if (wrong != 0) {
+            const int stale = differing_pixels(shown, before, x, y);
+            std::printf("live_check: %d pixels differ from the panel after the input (%s); first at %d,%d\n",
+                        wrong,
+                        stale == 0 ? "the window shows the panel before it" : "nor does it show the panel before it",
+                        x,
+                        y);
+            return 1;
+        }
+        std::printf("live_check: the window shows the panel after the input\n");
+        return 0;
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "live_check: %s\n", error.what());
+        return 1;
+    }
+}
