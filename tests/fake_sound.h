@@ -41,7 +41,7 @@ public:
     std::function<void(const std::string& call)> on_call;
 
     // Every call, as "routine arg, arg": "create device", "cooperative level
-    // 1", "create buffer", "lock 0 8384 0", "unlock", "speaker config 4",
+    // 1", "create buffer", "lock 0 BYTES 0", "unlock", "speaker config 4",
     // "rewind 0", "play 0 0 0", "release buffer", "release device".
     std::vector<std::string> calls;
     int count(const std::string& call) const;

@@ -13,6 +13,8 @@
 
 #include "click_sound.h"
 #include "click_sound_steps.h"
+#include "deiceswitches_expected.h"
+#include "enginereadout_expected.h"
 #include "fake_sound.h"
 
 using namespace clicksound;
@@ -39,8 +41,14 @@ const void* resource_image(const char* name)
     return LockResource(LoadResource(nullptr, FindResourceA(nullptr, name, "WAV")));
 }
 
+// SWITCH_CLICK and KLICK1 are the switch panel's click, ENGINE_CLICK the
+// monitor's.
+constexpr std::uint32_t switch_click_bytes = expected::deiceswitches::click_sample_bytes;
+constexpr std::uint32_t engine_click_bytes = expected::enginereadout::click_sample_bytes;
+const std::string lock_switch_click = "lock 0 " + std::to_string(switch_click_bytes) + " 0";
+
 const Calls made_and_filled = {
-    "create device", "cooperative level 1", "create buffer", "lock 0 8384 0", "unlock", "speaker config 4"};
+    "create device", "cooperative level 1", "create buffer", lock_switch_click, "unlock", "speaker config 4"};
 
 class ClickSoundTest : public ::testing::Test {
 protected:
@@ -66,12 +74,12 @@ TEST_F(ClickSoundTest, MakesOneBufferFilledOnceFromTheResourceInPlace)
     EXPECT_EQ(sound.last_window, reinterpret_cast<void*>(0x1234));
     EXPECT_EQ(sound.description.size, 20u);
     EXPECT_EQ(sound.description.flags, 0x100E2u);
-    EXPECT_EQ(sound.description.buffer_bytes, 8384u);
+    EXPECT_EQ(sound.description.buffer_bytes, switch_click_bytes);
     EXPECT_EQ(sound.description.reserved, 0u);
     // The format is the fmt chunk's contents where they lie in the resource.
     EXPECT_EQ(sound.description.format, static_cast<const std::uint8_t*>(resource_image("SWITCH_CLICK")) + 20);
     const std::vector<std::uint8_t> file = resource_bytes("SWITCH_CLICK");
-    EXPECT_EQ(sound.contents(), std::vector<std::uint8_t>(file.begin() + 44, file.begin() + 44 + 8384));
+    EXPECT_EQ(sound.contents(), std::vector<std::uint8_t>(file.begin() + 44, file.begin() + 44 + switch_click_bytes));
 
     sound.calls.clear();
     release_sound(click);
@@ -112,7 +120,7 @@ TEST_F(ClickSoundTest, EveryFailureEndsSilentWithNothingLeft)
          {"create device",
           "cooperative level 1",
           "create buffer",
-          "lock 0 8384 0",
+          lock_switch_click,
           "release buffer",
           "release device"}},
     };
@@ -241,7 +249,7 @@ TEST(LoadWaveResource, FindsOnlyWavResourcesByName)
     const void* data = nullptr;
     std::uint32_t size = 0;
     EXPECT_EQ(load_wave_resource(nullptr, "ENGINE_CLICK", &format, &data, &size), 1);
-    EXPECT_EQ(size, 11520u);
+    EXPECT_EQ(size, engine_click_bytes);
     EXPECT_EQ(data, static_cast<const std::uint8_t*>(resource_image("ENGINE_CLICK")) + 44);
     EXPECT_EQ(load_wave_resource(nullptr, "NO_SUCH_SOUND", &format, &data, &size), 0);
     EXPECT_EQ(load_wave_resource(nullptr, "NOT_A_WAV", &format, &data, &size), 0);
@@ -306,7 +314,7 @@ TEST_F(ClickSoundTest, AModuleClickIsMadeFromTheModulesOwnFile)
         EXPECT_EQ(seen.size_given, 255u);
         EXPECT_EQ(seen.name_looked_up, answer.substr(0, 255));
         EXPECT_EQ(sound.last_window, reinterpret_cast<void*>(0x4321));
-        EXPECT_EQ(sound.description.buffer_bytes, 8384u) << "the KLICK1 resource";
+        EXPECT_EQ(sound.description.buffer_bytes, switch_click_bytes) << "the KLICK1 resource";
         release_sound(click);
     }
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "deiceswitches_expected.h"
+#include "enginereadout_expected.h"
 #include "wave_chunks.h"
 
 using clicksound::find_wave_chunks;
@@ -235,7 +237,10 @@ TEST(FindWaveChunks, TheTwoClickResources)
         std::uint32_t size;
         std::uint32_t data_size;
     };
-    for (const Resource& r : {Resource{"SWITCH_CLICK", 8510, 8384}, Resource{"ENGINE_CLICK", 11646, 11520}}) {
+    namespace deice = expected::deiceswitches;
+    namespace readout = expected::enginereadout;
+    for (const Resource& r : {Resource{"SWITCH_CLICK", deice::click_file_bytes, deice::click_sample_bytes},
+                              Resource{"ENGINE_CLICK", readout::click_file_bytes, readout::click_sample_bytes}}) {
         HRSRC found = FindResourceA(nullptr, r.name, "WAV");
         ASSERT_NE(found, nullptr) << r.name;
         const auto* image = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));

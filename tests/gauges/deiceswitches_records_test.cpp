@@ -1,15 +1,14 @@
 // The switch panel's records as the host receives them: header, the
 // background with its five switch icons, and the five click areas.
 #include "deiceswitches_fixture.h"
-#include "identifiers.h"
 
 using namespace gaugekit;
 using namespace deiceswitches_test;
 
 TEST_F(DeiceSwitchesTest, HeaderNamesThePanel)
 {
-    EXPECT_STREQ(gauge->header().name, "QVTR_TARNA5_THAWBRD");
-    EXPECT_EQ(gauge->header().size_mm, 100u);
+    EXPECT_STREQ(gauge->header().name, gauge_name);
+    EXPECT_EQ(gauge->header().size_mm, size_mm);
     EXPECT_EQ(gauge->header().version, 610u);
 }
 
@@ -18,7 +17,7 @@ TEST_F(DeiceSwitchesTest, TheBackgroundCarriesFiveSwitchIconsSideBySide)
     ASSERT_EQ(gauge->elements().size(), 6u);
     const panelhost::HostElement& root = *gauge->element("root");
     EXPECT_EQ(root.record->type, element_static_image);
-    EXPECT_EQ(root.record->resource_id, 4096);
+    EXPECT_EQ(root.record->resource_id, strip_off.id);
     EXPECT_EQ(root.record->draw_flags, 0x03u);
     EXPECT_EQ(root.record->failures, nullptr);
     EXPECT_EQ(root.image_record.width, gauge_width);
@@ -36,9 +35,9 @@ TEST_F(DeiceSwitchesTest, TheBackgroundCarriesFiveSwitchIconsSideBySide)
         ASSERT_NE(element, nullptr) << s.name;
         const auto& icon = *reinterpret_cast<const IconElement*>(element->record);
         EXPECT_EQ(icon.header.type, element_icon) << s.name;
-        EXPECT_EQ(icon.header.resource_id, s.bitmap) << s.name;
-        EXPECT_EQ(icon.header.position.x, s.column * switch_width) << s.name;
-        EXPECT_EQ(icon.header.position.y, 0) << s.name;
+        EXPECT_EQ(icon.header.resource_id, s.on.id) << s.name;
+        EXPECT_EQ(icon.header.position.x, s.area.x) << s.name;
+        EXPECT_EQ(icon.header.position.y, s.area.y) << s.name;
         EXPECT_EQ(icon.header.image_origin.x, 0) << s.name;
         EXPECT_EQ(icon.header.image_origin.y, 0) << s.name;
         EXPECT_EQ(icon.header.draw_flags, 0x03u) << s.name;
@@ -49,8 +48,8 @@ TEST_F(DeiceSwitchesTest, TheBackgroundCarriesFiveSwitchIconsSideBySide)
         EXPECT_NE(icon.callback, nullptr) << s.name;
         EXPECT_EQ(icon.icon_count, 1) << s.name;
         ASSERT_EQ(element->images.size(), 1u) << s.name;
-        EXPECT_EQ(element->images[0].width, switch_width) << s.name;
-        EXPECT_EQ(element->images[0].height, gauge_height) << s.name;
+        EXPECT_EQ(element->images[0].width, s.on.size.width) << s.name;
+        EXPECT_EQ(element->images[0].height, s.on.size.height) << s.name;
     }
 }
 
@@ -66,13 +65,16 @@ TEST_F(DeiceSwitchesTest, FiveClickAreasCoverTheStrip)
         std::uint32_t mouse_flags, event_id;
         bool has_callback;
     };
+    auto area = [](const Switch& s, std::uint32_t event_id, bool has_callback) {
+        return Record{2, s.area.x, s.area.width, s.area.height, 5, 0x20000000, event_id, has_callback};
+    };
     const Record expected[] = {
         {1, 0, 0, 0, -1, 0, 0, false},
-        {2, 0, 28, 49, 5, 0x20000000, 0, true},
-        {2, 28, 28, 49, 5, 0x20000000, 0, true},
-        {2, 56, 28, 49, 5, 0x20000000, 0, true},
-        {2, 84, 28, 49, 5, 0x20000000, 0, true},
-        {2, 112, 28, 49, 5, 0x20000000, 65858, false},
+        area(srf, 0, true),
+        area(prop_heat, 0, true),
+        area(wsld_heat, 0, true),
+        area(ice_light, 0, true),
+        area(pitot_heat, pitot_heat_toggle, false),
         {3, 0, 0, 0, -1, 0, 0, false},
         {0, 0, 0, 0, -1, 0, 0, false},
     };

@@ -25,8 +25,8 @@ protected:
         for (const Switch& s : all_switches) {
             const panelhost::Image& on_picture = gauge->element(s.element)->images[0];
             for (int y = 0; y < gauge_height; ++y) {
-                for (int x = 0; x < switch_width; ++x) {
-                    const int gauge_x = s.column * switch_width + x;
+                for (int x = 0; x < s.on.size.width; ++x) {
+                    const int gauge_x = s.area.x + x;
                     const std::uint32_t over = on_picture.at(x, y);
                     const std::uint32_t expected = on[std::size_t(s.column)] && !panelhost::is_transparent(over)
                                                        ? over

@@ -52,7 +52,7 @@ TEST_F(DeiceSwitchesTest, EachOwnSwitchFlipsAndClicksOnEveryClick)
     EXPECT_EQ(host.variable(pitot_heat_variable), 0.0);
 }
 
-// On and off alike: first the click, then panel_notify with 44.
+// On and off alike: first the click, then panel_notify with its notice.
 TEST_F(DeiceSwitchesTest, TheWindshieldSwitchNotifiesTheHostAfterEachClick)
 {
     std::vector<std::size_t> played_at;  // the host's log length when each click played
@@ -65,7 +65,7 @@ TEST_F(DeiceSwitchesTest, TheWindshieldSwitchNotifiesTheHostAfterEachClick)
     const auto& log = host.log();
     ASSERT_EQ(services_of(log), (Calls{"panel_notify", "panel_notify"}));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(log[i].args, std::vector<std::uint32_t>{44}) << "click " << i + 1;
+        EXPECT_EQ(log[i].args, std::vector<std::uint32_t>{wsld_heat_notice}) << "click " << i + 1;
         EXPECT_EQ(played_at[i], std::size_t(i)) << "click " << i + 1 << " played after the notice";
     }
     sound->on_call = nullptr;
@@ -109,7 +109,7 @@ TEST_F(DeiceSwitchesTest, ThePitotHeatClicksOnEachChangeToZeroOrOne)
     }
 }
 
-// The module is not called: the host flips variable 13 and nothing else
+// The module is not called: the host flips the pitot heat variable and nothing else
 // happens until the next frame shows the new position, with its click.
 TEST_F(DeiceSwitchesTest, ThePitotHeatAreaIsToggledByTheHostItself)
 {
@@ -143,7 +143,7 @@ TEST_F(DeiceSwitchesTest, ThePitotHeatAreaIsToggledByTheHostItself)
 // kill and a new install of the still loaded module.
 TEST_F(DeiceSwitchesTest, KillReleasesTheSoundAndKeepsTheSwitches)
 {
-    EXPECT_EQ(sound->description.buffer_bytes, 8384u);
+    EXPECT_EQ(sound->description.buffer_bytes, click_sample_bytes);
     EXPECT_TRUE(gauge->image().holds(sound->description.format, 16)) << "the format lies in the module's resource";
     click(srf);
     click(ice_light);
@@ -231,13 +231,13 @@ int threads_of_this_process()
 TEST(DeiceSwitchesRealSound, EachInstallOpensTheDeviceAndEachKillClosesIt)
 {
     panelhost::PanelHost host;
-    panelhost::Gauge& gauge = host.load(module_path("DeiceSwitches"));
+    panelhost::Gauge& gauge = host.load(module_path(module));
     const int idle = threads_of_this_process();
     for (int cycle = 0; cycle < 10; ++cycle) {
         gauge.start();
         EXPECT_GT(threads_of_this_process(), idle) << "cycle " << cycle;
         gauge.frame();
-        gauge.click(14, 24);
+        gauge.click(srf.area.x + srf.area.width / 2, srf.area.y + srf.area.height / 2);
         gauge.kill();
         EXPECT_EQ(threads_of_this_process(), idle) << "cycle " << cycle;
     }

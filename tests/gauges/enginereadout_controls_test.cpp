@@ -14,8 +14,8 @@ protected:
     // The unit of the temperatures, read from page 1 (it must be shown).
     Unit unit_shown()
     {
-        show({{var::tit_1, 28000}});
-        return text(l3) == "2678  TIT" ? fahrenheit : celsius;
+        show({{var::tit_1, tit_28000.raw}});
+        return text(l3) == tit_28000.fahrenheit_text ? fahrenheit : celsius;
     }
 };
 
@@ -25,9 +25,9 @@ TEST_F(EngineReadoutControls, AfterLoadingTheKnobShowsInstInCelsius)
 {
     gauge->frame();
     EXPECT_EQ(knob_index(), 0.0);
-    show({{var::tit_1, 28000}});
+    show({{var::tit_1, tit_28000.raw}});
     EXPECT_EQ(text(l2), "   0  RPM");
-    EXPECT_EQ(text(l3), "1470  TIT");
+    EXPECT_EQ(text(l3), tit_28000.celsius_text);
 }
 
 TEST_F(EngineReadoutControls, EachLabelSetsItsPageWithAClick)
@@ -46,7 +46,7 @@ TEST_F(EngineReadoutControls, EachLabelSetsItsPageWithAClick)
     // The page's texts follow: FUEL's left column, say.
     select(fuel);
     gauge->update();
-    EXPECT_EQ(text(l1), "FUEL     ");
+    EXPECT_EQ(text(l1), fixed_text(fuel, l1, celsius));
 }
 
 TEST_F(EngineReadoutControls, TheSelectedPageSelectedAgainStaysAndClicks)
@@ -103,7 +103,7 @@ TEST_F(EngineReadoutControls, WhatHasNoAreaDoesNothing)
 // module's and survive a new install.
 TEST_F(EngineReadoutControls, PageAndUnitOutliveKillAndANewInstall)
 {
-    EXPECT_EQ(sound->description.buffer_bytes, 11520u);  // this module's click, not another's
+    EXPECT_EQ(sound->description.buffer_bytes, click_sample_bytes);  // this module's click, not another's
     EXPECT_TRUE(gauge->image().holds(sound->description.format, 16));
     select(fuel);
     toggle_unit();
@@ -126,7 +126,7 @@ TEST_F(EngineReadoutControls, PageAndUnitOutliveKillAndANewInstall)
     sound->on_call = nullptr;
     gauge->update();
     EXPECT_EQ(knob_index(), 4.0);
-    EXPECT_EQ(text(l1), "FUEL     ");
+    EXPECT_EQ(text(l1), fixed_text(fuel, l1, fahrenheit));
     select(inst);
     EXPECT_EQ(unit_shown(), fahrenheit);
     EXPECT_EQ(clicks_heard(), 3);

@@ -51,8 +51,8 @@ const std::vector<std::int32_t> ids_in_order(std::begin(engine_vars), std::end(e
 
 TEST_F(EngineReadoutRecords, HeaderNamesTheMonitor)
 {
-    EXPECT_STREQ(gauge->header().name, "QVTR_TARNA5_KRDU");
-    EXPECT_EQ(gauge->header().size_mm, 133u);
+    EXPECT_STREQ(gauge->header().name, gauge_name);
+    EXPECT_EQ(gauge->header().size_mm, size_mm);
     EXPECT_EQ(gauge->header().version, 610u);
 }
 
@@ -100,14 +100,14 @@ TEST_F(EngineReadoutRecords, FaceCarriesTheKnobAndTheSixFieldsInOrder)
     ASSERT_EQ(gauge->elements().size(), 8u);
     const ElementHeader& face = *gauge->element("root")->record;
     EXPECT_EQ(face.type, element_static_image);
-    EXPECT_EQ(face.resource_id, 4096);
+    EXPECT_EQ(face.resource_id, expected::enginereadout::face.id);
     EXPECT_EQ(face.position.x, 0);
     EXPECT_EQ(face.position.y, 0);
     EXPECT_EQ(face.draw_flags, 0x01u);
     EXPECT_EQ(face.failures, nullptr);
     EXPECT_EQ(face.gauge, &gauge->header());
-    EXPECT_EQ(gauge->element("root")->image_record.width, 271);
-    EXPECT_EQ(gauge->element("root")->image_record.height, 102);
+    EXPECT_EQ(gauge->element("root")->image_record.width, expected::enginereadout::face.size.width);
+    EXPECT_EQ(gauge->element("root")->image_record.height, expected::enginereadout::face.size.height);
     EXPECT_EQ(face.next_list[7], nullptr);
 
     // The knob and the fields share one failure list: system 1 blanks them.
@@ -134,40 +134,39 @@ TEST_F(EngineReadoutRecords, KnobIsAFiveImageIcon)
     const panelhost::HostElement& element = *gauge->element(knob_path);
     const auto& knob = *reinterpret_cast<const IconElement*>(element.record);
     EXPECT_EQ(knob.header.type, element_icon);
-    EXPECT_EQ(knob.header.resource_id, 4112);
-    EXPECT_EQ(knob.header.position.x, 121);
-    EXPECT_EQ(knob.header.position.y, 34);
+    EXPECT_EQ(knob.header.resource_id, knob_images[0].id);
+    EXPECT_EQ(knob.header.position.x, knob_position.x);
+    EXPECT_EQ(knob.header.position.y, knob_position.y);
     EXPECT_EQ(knob.header.draw_flags, 0x13u);
     EXPECT_EQ(knob.source.id, 0);
     EXPECT_NE(knob.callback, nullptr);
     EXPECT_TRUE(all_zero(knob.reserved, sizeof knob.reserved));
-    EXPECT_EQ(knob.icon_count, 5);
-    ASSERT_EQ(element.images.size(), 5u);  // 4112, 4115, ... 4124
-    for (const auto& image : element.images) {
-        EXPECT_EQ(image.width, 29);
-        EXPECT_EQ(image.height, 29);
+    EXPECT_EQ(knob.icon_count, int(std::size(knob_images)));
+    ASSERT_EQ(element.images.size(), std::size(knob_images));  // the host's bitmaps 3 ids apart
+    for (std::size_t i = 0; i < element.images.size(); ++i) {
+        EXPECT_EQ(element.images[i].width, knob_images[i].size.width) << knob_images[i].id;
+        EXPECT_EQ(element.images[i].height, knob_images[i].size.height) << knob_images[i].id;
     }
 }
 
 TEST_F(EngineReadoutRecords, TextFieldsAreRedCourierNewBoxesOf80By18)
 {
-    const PixelPoint positions[] = {{28, 19}, {28, 41}, {28, 63}, {163, 19}, {163, 41}, {163, 63}};
     std::vector<TextCallback> callbacks;
     for (int f = 0; f < 6; ++f) {
         const auto& record = *reinterpret_cast<const StringElement*>(field(Field(f)).record);
         const std::string name = field_names[f];
         EXPECT_EQ(record.header.type, element_string) << name;
         EXPECT_EQ(record.header.resource_id, -1) << name;
-        EXPECT_EQ(record.header.position.x, positions[f].x) << name;
-        EXPECT_EQ(record.header.position.y, positions[f].y) << name;
+        EXPECT_EQ(record.header.position.x, field_positions[f].x) << name;
+        EXPECT_EQ(record.header.position.y, field_positions[f].y) << name;
         EXPECT_EQ(record.header.draw_flags, 0x06u) << name;
         EXPECT_EQ(record.sources[0].id, 1) << name;
         EXPECT_EQ(record.sources[1].id, 0) << name;
         EXPECT_EQ(record.sources[2].id, 0) << name;
         EXPECT_TRUE(all_zero(record.reserved_144, sizeof record.reserved_144)) << name;
         EXPECT_EQ(record.reserved_188, 0u) << name;
-        EXPECT_EQ(record.box_size.width, 80) << name;
-        EXPECT_EQ(record.box_size.height, 18) << name;
+        EXPECT_EQ(record.box_size.width, field_size.width) << name;
+        EXPECT_EQ(record.box_size.height, field_size.height) << name;
         EXPECT_TRUE(all_zero(record.reserved_200, sizeof record.reserved_200)) << name;
         EXPECT_EQ(record.text_color, 0x000000FFu) << name;
         EXPECT_EQ(record.back_color, 0x00000000u) << name;
@@ -182,12 +181,12 @@ TEST_F(EngineReadoutRecords, TextFieldsAreRedCourierNewBoxesOf80By18)
         EXPECT_TRUE(all_zero(record.reserved_296, sizeof record.reserved_296)) << name;
         ASSERT_NE(record.callback, nullptr) << name;
         callbacks.push_back(record.callback);
-        // The boxes lie inside their windows: x 27 to 108 and 163 to 243, y 15 to 84.
-        const int left = f < 3 ? 27 : 163, right = f < 3 ? 108 : 243;
-        EXPECT_GE(record.header.position.x, left) << name;
-        EXPECT_LE(record.header.position.x + record.box_size.width - 1, right) << name;
-        EXPECT_GE(record.header.position.y, 15) << name;
-        EXPECT_LE(record.header.position.y + record.box_size.height - 1, 84) << name;
+        // The boxes lie inside their windows.
+        const layout::Box& window = f < 3 ? left_window : right_window;
+        EXPECT_GE(record.header.position.x, window.x) << name;
+        EXPECT_LE(record.header.position.x + record.box_size.width, window.x + window.width) << name;
+        EXPECT_GE(record.header.position.y, window.y) << name;
+        EXPECT_LE(record.header.position.y + record.box_size.height, window.y + window.height) << name;
     }
     std::sort(callbacks.begin(), callbacks.end());
     EXPECT_EQ(std::unique(callbacks.begin(), callbacks.end()), callbacks.end()) << "each field has its own callback";
@@ -201,14 +200,15 @@ TEST_F(EngineReadoutRecords, MouseListHasSixClickAreasAndNoTooltip)
         bool callback;
     };
     constexpr std::uint32_t click = 0x20000000;
+    auto area = [](const layout::Box& box) { return Expected{2, box.x, box.y, box.width, box.height, 5, click, true}; };
     const Expected expected[] = {
         {1, 0, 0, 0, 0, -1, 0, false},
-        {2, 126, 18, 17, 6, 5, click, true},   // INST
-        {2, 139, 26, 20, 6, 5, click, true},   // ELEC
-        {2, 125, 72, 25, 6, 5, click, true},   // PWR %
-        {2, 111, 64, 20, 6, 5, click, true},   // TEMP
-        {2, 111, 26, 18, 6, 5, click, true},   // FUEL
-        {2, 248, 36, 11, 25, 5, click, true},  // SEL
+        area(page_areas[inst]),
+        area(page_areas[elec]),
+        area(page_areas[power]),
+        area(page_areas[temp]),
+        area(page_areas[fuel]),
+        area(sel_area),
         {3, 0, 0, 0, 0, -1, 0, false},
         {0, 0, 0, 0, 0, -1, 0, false},
     };

@@ -15,8 +15,11 @@ struct Box {
     bool holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
-const Box boxes[] = {
-    {28, 19, 80, 18}, {28, 41, 80, 18}, {28, 63, 80, 18}, {163, 19, 80, 18}, {163, 41, 80, 18}, {163, 63, 80, 18}};
+constexpr Box box_of(Field f)
+{
+    return {field_positions[f].x, field_positions[f].y, field_size.width, field_size.height};
+}
+const Box boxes[] = {box_of(l1), box_of(l2), box_of(l3), box_of(r1), box_of(r2), box_of(r3)};
 
 // Where a box's red pixels lie; empty (width 0) when it has none.
 Box red_extent(const panelhost::Image& frame, const Box& box)
@@ -41,7 +44,7 @@ TEST_F(EngineReadoutRender, TextsAreDrawnInTheirBoxesOnEveryPageInBothUnits)
     for (std::int32_t id : engine_vars) cruise.emplace_back(id, 20000.0);
     cruise.emplace_back(var::outside_air_raw, 0.0625);
     for (int unit = 0; unit < 2; ++unit) {
-        for (Page page : {inst, elec, power, temp, fuel}) {
+        for (Page page : all_pages) {
             select(page);
             show(cruise);
             gauge->frame();
@@ -79,14 +82,15 @@ TEST_F(EngineReadoutRender, TextsAreDrawnInTheirBoxesOnEveryPageInBothUnits)
     }
 }
 
-// A fixed-pitch face: "28.5  VLT" and " SYS  VLT" take the same width, their
-// last letters ending in the same column.
+// A fixed-pitch face: ELEC's L2 and R2, " SYS  VLT" and "28.5  VLT", take
+// the same width, their last letters ending in the same column.
 TEST_F(EngineReadoutRender, TheFaceIsFixedPitch)
 {
     select(elec);
     show({});
     gauge->frame();
-    const Box left = red_extent(gauge->frame_image(), boxes[l2]);   // " SYS  VLT"
-    const Box right = red_extent(gauge->frame_image(), boxes[r2]);  // "28.5  VLT"
+    ASSERT_EQ(std::string(fixed_text(elec, l2, celsius)).size(), std::string(fixed_text(elec, r2, celsius)).size());
+    const Box left = red_extent(gauge->frame_image(), boxes[l2]);
+    const Box right = red_extent(gauge->frame_image(), boxes[r2]);
     EXPECT_EQ(left.x + left.width - boxes[l2].x, right.x + right.width - boxes[r2].x);
 }

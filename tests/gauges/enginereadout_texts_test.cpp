@@ -133,23 +133,23 @@ TEST_F(EngineReadoutTexts, TurbineInletTemperatureInEitherUnit)
     expect_cases(inst,
                  celsius,
                  {
-                     {l3, {{tit_1, 28000}}, "1470  TIT", 1469.7265519999999},
+                     {l3, {{tit_1, tit_28000.raw}}, tit_28000.celsius_text, 1469.7265519999999},
                      {l3, {{tit_1, 15241}}, " 800  TIT", 800.0036563939999},
                      {l3, {{tit_1, -20}}, "  -1  TIT", -1.0498046799999998},
                      {l3, {{tit_1, 47.627907317006816}}, "   3  TIT", 2.5},  // halfway: away from zero
                      {l3, {{tit_1, -47.627907317006816}}, "  -3  TIT", -2.5},
                      {l3, {{tit_1, not_a_number}}, " nan  TIT", not_a_number},
-                     {r3, {{tit_2, 28000}}, "1470  TIT", 1469.7265519999999},
+                     {r3, {{tit_2, tit_28000.raw}}, tit_28000.celsius_text, 1469.7265519999999},
                  });
     expect_cases(inst,
                  fahrenheit,
                  {
-                     {l3, {{tit_1, 28000}}, "2678  TIT", 2677.5077936},
+                     {l3, {{tit_1, tit_28000.raw}}, tit_28000.fahrenheit_text, 2677.5077936},
                      {l3, {{tit_1, 0}}, "  32  TIT", 32.0},
                      // t * 9 / 5 + 32 in that order; t * 1.8 + 32 ends in ...696.
                      {l3, {{tit_1, 80}}, "  40  TIT", 39.558593695999996},
                      {l3, {{tit_1, -inf}}, "-inf  TIT", -inf},
-                     {r3, {{tit_2, 28000}}, "2678  TIT", 2677.5077936},
+                     {r3, {{tit_2, tit_28000.raw}}, tit_28000.fahrenheit_text, 2677.5077936},
                  });
 }
 
@@ -283,36 +283,10 @@ TEST_F(EngineReadoutTexts, FuelRemainingAndUsedInWholeGallons)
 // last, here the value its page before showed.
 TEST_F(EngineReadoutTexts, FixedTextsByteForByteReturnTheirArgument)
 {
-    struct Fixed {
-        Page page;
-        Field field;
-        const char* celsius_text;
-        const char* fahrenheit_text;
-    };
-    const Fixed fixed[] = {
-        {elec, l1, "  28  AMP", "  28  AMP"},
-        {elec, l2, " SYS  VLT", " SYS  VLT"},
-        {elec, l3, " BAT  CHG", " BAT  CHG"},
-        {elec, r1, "  28  AMP", "  28  AMP"},
-        {elec, r2, "28.5  VLT", "28.5  VLT"},
-        {temp, l1, "TEMP     ", "TEMP     "},
-        {temp, l2, "CABIN    ", "CABIN    "},
-        {temp, l3, "OUTSIDE   ", "OUTSIDE   "},
-        {temp, r1, "", ""},
-        {temp,
-         r2,
-         "  22  \xB0"
-         "C  ",
-         "  72  \xB0"
-         "F  "},
-        {fuel, l1, "FUEL     ", "FUEL     "},
-        {fuel, l2, "REMAIN   ", "REMAIN   "},
-        {fuel, l3, "USED     ", "USED     "},
-    };
     std::vector<Setting> busy;
     for (std::int32_t id : engine_vars) busy.emplace_back(id, 12345.0);
     for (Unit unit : {celsius, fahrenheit}) {
-        for (const Fixed& f : fixed) {
+        for (const FixedText& f : fixed_texts) {
             // Page 1 leaves a value of its own in every field first.
             select(inst);
             show(busy);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "deiceswitches_expected.h"
+#include "enginereadout_expected.h"
 #include "test_support.h"
 
 using namespace panelhost;
@@ -34,7 +36,10 @@ std::string lower(std::string text)
 }
 
 // Only the two modules that click may use the sound library.
-bool may_use_sound(const std::string& module) { return module == "EngineReadout" || module == "DeiceSwitches"; }
+bool may_use_sound(const std::string& module)
+{
+    return module == expected::enginereadout::module || module == expected::deiceswitches::module;
+}
 
 class EveryModule : public ::testing::TestWithParam<std::string> {};
 

@@ -6,11 +6,14 @@
 //                             them and past both ends: OUT/<Deliverable>/<reading>.png
 //   gauge_review levers OUT   the lever quadrant at rest, at full travel and
 //                             mid-drag: OUT/<picture>.png
+//   gauge_review monitor OUT  the engine data monitor on each page in each
+//                             unit, from the cruise preset, three times as
+//                             large: OUT/<page>-<unit>.png
 //
 // Each picture is drawn as the panel host program draws a gauge: a host of
-// its own with every variable 0 but those named, the gauge started and run
-// for two frames. It prints one line per picture, "<Deliverable> <file>", in
-// the order drawn.
+// its own with every variable 0 but those named, the gauge started, clicked
+// where the picture asks and run for two frames. It prints one line per
+// picture, "<Deliverable> <file>", in the order drawn.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,14 +23,17 @@
 
 #include "boosttach_expected.h"
 #include "burndial_expected.h"
-#include "leverbank_expected.h"
+#include "enginereadout_expected.h"
 #include "last_chance.h"
+#include "leverbank_expected.h"
 #include "lubedual_expected.h"
 #include "panel_host.h"
+#include "presets.h"
 
 namespace {
 
 using Settings = std::vector<std::pair<std::int32_t, double>>;
+using Clicks = std::vector<layout::Point>;
 
 std::string program_folder()
 {
@@ -37,21 +43,33 @@ std::string program_folder()
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-// Draws one picture; false when the gauge cannot run or the file cannot be
-// written (the message is printed).
-bool draw(const std::string& module, const Settings& settings, const std::string& folder, const std::string& name)
+// Each pixel as a block of zoom x zoom.
+panelhost::Image zoomed(const panelhost::Image& image, int zoom)
+{
+    panelhost::Image large(image.width * zoom, image.height * zoom);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) large.at(x, y) = image.at(x / zoom, y / zoom);
+    return large;
+}
+
+// Draws one picture, the gauge clicked at each point in turn once started;
+// false when the gauge cannot run or the file cannot be written (the
+// message is printed).
+bool draw(const std::string& module, const Settings& settings, const std::string& folder, const std::string& name,
+          const Clicks& clicks = {}, int zoom = 1)
 {
     try {
         panelhost::PanelHost host;
         for (const auto& [id, value] : settings) host.set_variable(id, value);
         panelhost::Gauge& gauge = host.load(program_folder() + module + ".gau");
         gauge.start();
+        for (const layout::Point& point : clicks) gauge.click(point.x, point.y);
         gauge.frame();
         gauge.frame();
         CreateDirectoryA(folder.c_str(), nullptr);
         const std::string file = folder + "/" + name + ".png";
         std::string why;
-        if (!panelhost::write_png(file, gauge.frame_image(), why)) {
+        if (!panelhost::write_png(file, zoomed(gauge.frame_image(), zoom), why)) {
             std::fprintf(stderr, "gauge_review: cannot write %s: %s\n", file.c_str(), why.c_str());
             return false;
         }
@@ -193,6 +211,23 @@ bool draw_levers(const std::string& out)
            draw("LeverBank", all_levers_at(full_travel), out, "full") && draw("LeverBank", mid_drag, out, "mid-drag");
 }
 
+// Each page selected by a click on its label, Fahrenheit by a click on SEL
+// after it, as the pilot would.
+bool draw_monitor(const std::string& out)
+{
+    using namespace expected::enginereadout;
+    Settings cruise;
+    panelhost::preset_variables("cruise", cruise);
+    for (Page page : all_pages) {
+        const layout::Point label = middle_of(page_areas[page]), sel = middle_of(sel_area);
+        const std::string name = page_file_names[page];
+        if (!draw(module, cruise, out, name + "-c", {label}, 3) ||
+            !draw(module, cruise, out, name + "-f", {label, sel}, 3))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -201,6 +236,7 @@ int main(int argc, char** argv)
     const std::string what = argc == 3 ? argv[1] : "";
     if (what == "dials") return draw_dials(argv[2]) ? 0 : 1;
     if (what == "levers") return draw_levers(argv[2]) ? 0 : 1;
-    std::fprintf(stderr, "usage: gauge_review dials|levers OUT\n");
+    if (what == "monitor") return draw_monitor(argv[2]) ? 0 : 1;
+    std::fprintf(stderr, "usage: gauge_review dials|levers|monitor OUT\n");
     return 2;
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "byte_io.h"
+#include "deiceswitches_expected.h"
+#include "enginereadout_expected.h"
 #include "test_support.h"
 
 namespace {
@@ -21,8 +23,14 @@ struct ClickFile {
 };
 
 const ClickFile clicks[] = {
-    {"EngineReadout/KLICK1.wav", 11646, 11520, 0.11},
-    {"DeiceSwitches/KLICK1.wav", 8510, 8384, 0.08},
+    {expected::enginereadout::click_file,
+     expected::enginereadout::click_file_bytes,
+     expected::enginereadout::click_sample_bytes,
+     0.11},
+    {expected::deiceswitches::click_file,
+     expected::deiceswitches::click_file_bytes,
+     expected::deiceswitches::click_sample_bytes,
+     0.08},
 };
 
 TEST(ClickSound, ByteLayoutOfEachFile)

@@ -6,12 +6,23 @@
 #include "boosttach_expected.h"
 #include "burndial_expected.h"
 #include "catalog.h"
+#include "deiceswitches_expected.h"
+#include "enginereadout_expected.h"
 #include "leverbank_expected.h"
 #include "lubedual_expected.h"
 #include "render.h"
 #include "test_support.h"
 
 namespace {
+
+namespace deice = expected::deiceswitches;
+namespace readout = expected::enginereadout;
+
+// A committed bitmap's path: its module's folder and its id.
+std::string path_of(const std::string& folder, const layout::Bitmap& bitmap)
+{
+    return folder + "/" + std::to_string(bitmap.id) + ".bmp";
+}
 
 struct Expected {
     std::string path;
@@ -20,7 +31,7 @@ struct Expected {
 
 void add(std::vector<Expected>& bitmaps, const std::string& folder, const layout::Bitmap& bitmap)
 {
-    bitmaps.push_back({folder + "/" + std::to_string(bitmap.id) + ".bmp", bitmap.size.width, bitmap.size.height});
+    bitmaps.push_back({path_of(folder, bitmap), bitmap.size.width, bitmap.size.height});
 }
 
 // Every bitmap the gauges embed, with the size their records rely on.
@@ -43,21 +54,10 @@ std::vector<Expected> expected_bitmaps()
          {expected::leverbank::gauge_width, expected::leverbank::gauge_height}});
     for (const auto& lever : expected::leverbank::levers)
         add(bitmaps, "LeverBank", {lever.knob_bitmap, {lever.knob_width, lever.knob_height}});
-    const std::vector<Expected> others = {
-        {"EngineReadout/4096.bmp", 271, 102},
-        {"EngineReadout/4112.bmp", 29, 29},
-        {"EngineReadout/4115.bmp", 29, 29},
-        {"EngineReadout/4118.bmp", 29, 29},
-        {"EngineReadout/4121.bmp", 29, 29},
-        {"EngineReadout/4124.bmp", 29, 29},
-        {"DeiceSwitches/4096.bmp", 140, 49},
-        {"DeiceSwitches/4112.bmp", 28, 49},
-        {"DeiceSwitches/4128.bmp", 28, 49},
-        {"DeiceSwitches/4144.bmp", 28, 49},
-        {"DeiceSwitches/4160.bmp", 28, 49},
-        {"DeiceSwitches/4176.bmp", 28, 49},
-    };
-    bitmaps.insert(bitmaps.end(), others.begin(), others.end());
+    add(bitmaps, readout::module, readout::face);
+    for (const layout::Bitmap& knob : readout::knob_images) add(bitmaps, readout::module, knob);
+    add(bitmaps, deice::module, deice::strip_off);
+    for (const deice::Switch& s : deice::all_switches) add(bitmaps, deice::module, s.on);
     return bitmaps;
 }
 
@@ -92,14 +92,14 @@ TEST(ResourceFiles, PureBlackExactlyOutsideTheArtwork)
 TEST(ResourceFiles, BlackOnlyInTheCornerNotchesOfPanelsAndSwitches)
 {
     struct Case {
-        const char* path;
+        std::string path;
         int black_pixels;
     };
     const Case cases[] = {
-        {"EngineReadout/4096.bmp", 4 * 6},
-        {"DeiceSwitches/4096.bmp", 5 * 4 * 3},
-        {"DeiceSwitches/4112.bmp", 4 * 3},
-        {"DeiceSwitches/4176.bmp", 4 * 3},
+        {path_of(readout::module, readout::face), 4 * 6},
+        {path_of(deice::module, deice::strip_off), 5 * 4 * 3},
+        {path_of(deice::module, deice::srf.on), 4 * 3},
+        {path_of(deice::module, deice::pitot_heat.on), 4 * 3},
     };
     for (const Case& c : cases) {
         const IndexedImage image = committed_bitmap(c.path);
@@ -112,7 +112,7 @@ TEST(ResourceFiles, BlackOnlyInTheCornerNotchesOfPanelsAndSwitches)
 TEST(ResourceFiles, RoundPicturesAreBlackOnlyRoundTheirDisc)
 {
     struct Case {
-        const char* path;
+        std::string path;
         double cx, cy, radius;
     };
     const Case cases[] = {
@@ -121,7 +121,7 @@ TEST(ResourceFiles, RoundPicturesAreBlackOnlyRoundTheirDisc)
         {"TachDial/4096.bmp", 151, 151, 151},
         {"LubeDual1/103.bmp", 35.5, 35.5, 35.5},
         {"BoostDial/12288.bmp", 35.5, 35.5, 35.5},
-        {"EngineReadout/4118.bmp", 14.5, 14.5, 14.5},
+        {path_of(readout::module, readout::knob_images[2]), 14.5, 14.5, 14.5},
     };
     for (const Case& c : cases) {
         const IndexedImage image = committed_bitmap(c.path);
@@ -187,7 +187,7 @@ TEST(ResourceFiles, NeedlesPointAlongXWithTheirTipOnRows23And24)
 TEST(ResourceFiles, NamedFixedColoursAreExact)
 {
     struct Case {
-        const char* path;
+        std::string path;
         int x, y;
         Rgb colour;
     };
@@ -196,8 +196,8 @@ TEST(ResourceFiles, NamedFixedColoursAreExact)
         {"BurnDial2/102.bmp", 151, 151, {57, 57, 65}},  // the centre disc under the pivot
         {"BurnDial2/102.bmp", 255, 160, {16, 16, 24}},
         {"BoostDial/4096.bmp", 151, 240, {16, 16, 24}},
-        {"EngineReadout/4096.bmp", 60, 50, {16, 16, 16}},
-        {"EngineReadout/4096.bmp", 200, 50, {16, 16, 16}},
+        {path_of(readout::module, readout::face), 60, 50, {16, 16, 16}},
+        {path_of(readout::module, readout::face), 200, 50, {16, 16, 16}},
         {"LeverBank/102.bmp", 19, 16, {8, 8, 8}},
     };
     for (const Case& c : cases) EXPECT_EQ(committed_bitmap(c.path).at(c.x, c.y), c.colour) << c.path;
@@ -235,14 +235,14 @@ TEST(ResourceFiles, LeverSlotsArePixelExact)
 TEST(ResourceFiles, SelectorKnobDotPointsAtItsLabel)
 {
     struct Case {
-        const char* path;
+        std::string path;
         double direction_deg;  // clockwise from straight up
     };
-    const Case cases[] = {{"EngineReadout/4112.bmp", 0},
-                          {"EngineReadout/4115.bmp", 45},
-                          {"EngineReadout/4118.bmp", 180},
-                          {"EngineReadout/4121.bmp", 225},
-                          {"EngineReadout/4124.bmp", 315}};
+    const Case cases[] = {{path_of(readout::module, readout::knob_images[0]), 0},
+                          {path_of(readout::module, readout::knob_images[1]), 45},
+                          {path_of(readout::module, readout::knob_images[2]), 180},
+                          {path_of(readout::module, readout::knob_images[3]), 225},
+                          {path_of(readout::module, readout::knob_images[4]), 315}};
     for (const Case& c : cases) {
         const IndexedImage knob = committed_bitmap(c.path);
         double sx = 0, sy = 0;
@@ -260,7 +260,7 @@ TEST(ResourceFiles, SelectorKnobDotPointsAtItsLabel)
 
 TEST(ResourceFiles, MonitorControlsStandInTheirBoxes)
 {
-    const IndexedImage face = committed_bitmap("EngineReadout/4096.bmp");
+    const IndexedImage face = committed_bitmap(path_of(readout::module, readout::face));
     auto light_pixels = [&](int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
@@ -274,7 +274,8 @@ TEST(ResourceFiles, MonitorControlsStandInTheirBoxes)
     struct Box {
         int x0, y0, x1, y1;
     };
-    for (const Box w : {Box{27, 15, 108, 84}, Box{163, 15, 243, 84}}) {
+    auto corners = [](const layout::Box& b) { return Box{b.x, b.y, b.x + b.width - 1, b.y + b.height - 1}; };
+    for (const Box w : {corners(readout::left_window), corners(readout::right_window)}) {
         for (int y = w.y0; y <= w.y1; ++y)
             for (int x = w.x0; x <= w.x1; ++x) ASSERT_EQ(face.at(x, y), (Rgb{16, 16, 16})) << x << "," << y;
         for (int y = w.y0; y <= w.y1; ++y) {
@@ -283,17 +284,17 @@ TEST(ResourceFiles, MonitorControlsStandInTheirBoxes)
         }
     }
     // Labels, arrows and the SEL letters are light and inside their boxes.
-    const Box marked[] = {{128, 19, 142, 23},
-                          {112, 27, 128, 31},
-                          {141, 27, 157, 31},
-                          {113, 65, 129, 69},
-                          {142, 65, 159, 69},
-                          {127, 73, 149, 77},
-                          {10, 28, 21, 35},
-                          {10, 63, 21, 70},
-                          {250, 38, 259, 47},
-                          {250, 44, 259, 50},
-                          {250, 50, 259, 59}};
+    const Box marked[] = {corners(readout::page_labels[readout::inst]),
+                          corners(readout::page_labels[readout::fuel]),
+                          corners(readout::page_labels[readout::elec]),
+                          corners(readout::page_labels[readout::temp]),
+                          corners(readout::excd_label),
+                          corners(readout::page_labels[readout::power]),
+                          corners(readout::up_arrow),
+                          corners(readout::down_arrow),
+                          corners(readout::sel_letters[0]),
+                          corners(readout::sel_letters[1]),
+                          corners(readout::sel_letters[2])};
     for (const Box& b : marked) EXPECT_GE(light_pixels(b.x0, b.y0, b.x1, b.y1), 8) << b.x0 << "," << b.y0;
     // Nothing light just above and below the label rows between the knob labels.
     EXPECT_EQ(light_pixels(112, 24, 159, 26), 0);
