@@ -33,6 +33,13 @@ poll() {
     return 1
 }
 
+# The prefix's Wine server and its desktop program are started afresh under
+# this display, and stopped again at the end: a server that started without
+# one opens no window, and one whose display has gone serves no later
+# program. The test runs alone (RUN_SERIAL), so no other program uses it.
+"$wine_run" --stop
+trap '"$wine_run" --stop' EXIT
+
 "$wine_run" panelhost.exe --live --verbose LeverBank.gau DeiceSwitches.gau >"$log" 2>&1 &
 live=$!
 
