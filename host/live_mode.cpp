@@ -1,9 +1,8 @@
 #include "live_mode.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -43,6 +42,7 @@ struct Session {
     const PlacedGauge* pressed = nullptr;  // the gauge that has the mouse from press to release
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
+    std::string tooltip_text;
     std::string fault;  // the first gauge fault: the window closes with it
 };
 
@@ -91,31 +91,63 @@ void paint()
     EndPaint(session->window, &paint);
 }
 
-// The tooltip of the area under the pointer, shown just below it.
-void show_tooltip(std::uint32_t help_id, POINT screen)
+// The tooltip of the area under the pointer at (px, py), in a small window
+// of its own just below it, kept inside the panel's window. (A child
+// window: Wine without a window manager leaves a pop-up unpainted.)
+void show_tooltip(std::uint32_t help_id, int px, int py)
 {
+    auto place = [&](int width, int height, UINT flags) {
+        const int x = std::max(0, std::min(px + 12, session->panel->width() - width));
+        const int y = py + 20 + height <= session->panel->height() ? py + 20 : std::max(0, py - 4 - height);
+        SetWindowPos(session->tooltip, HWND_TOP, x, y, width, height, flags | SWP_NOACTIVATE);
+    };
     if (help_id == session->shown_help_id) {
-        if (help_id) SendMessageW(session->tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x + 12, screen.y + 20));
+        if (help_id) {
+            RECT box;
+            GetWindowRect(session->tooltip, &box);
+            place(box.right - box.left, box.bottom - box.top, 0);
+        }
         return;
     }
     session->shown_help_id = help_id;
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = session->window;
-    tool.uId = 1;
     if (help_id == 0) {
-        SendMessageW(session->tooltip, TTM_TRACKACTIVATE, FALSE, LPARAM(&tool));
+        ShowWindow(session->tooltip, SW_HIDE);
         note("tooltip hidden");
         return;
     }
     const char* text = tooltip_text(help_id);
-    const std::string shown = text ? text : "tooltip " + std::to_string(help_id);
-    std::wstring wide = to_wide(shown);
-    tool.lpszText = wide.data();
-    SendMessageW(session->tooltip, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
-    SendMessageW(session->tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x + 12, screen.y + 20));
-    SendMessageW(session->tooltip, TTM_TRACKACTIVATE, TRUE, LPARAM(&tool));
-    note("tooltip \"" + shown + "\"");
+    session->tooltip_text = text ? text : "tooltip " + std::to_string(help_id);
+    const std::wstring wide = to_wide(session->tooltip_text);
+    HDC dc = GetDC(session->tooltip);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, font);
+    ReleaseDC(session->tooltip, dc);
+    place(size.cx + 10, size.cy + 6, SWP_SHOWWINDOW);
+    RedrawWindow(session->tooltip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    note("tooltip \"" + session->tooltip_text + "\"");
+}
+
+LRESULT CALLBACK tooltip_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;  // the mouse goes through to the panel
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wparam, lparam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT box;
+    GetClientRect(window, &box);
+    FillRect(dc, &box, GetSysColorBrush(COLOR_INFOBK));
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_INFOTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring text = to_wide(session->tooltip_text);
+    InflateRect(&box, -5, -3);
+    DrawTextW(dc, text.c_str(), int(text.size()), &box, DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+    EndPaint(window, &paint);
+    return 0;
 }
 
 // What lies under a point of the window: its cursor and tooltip.
@@ -158,9 +190,7 @@ void move(int x, int y)
         note("drag " + session->pressed->gauge->module_name() + " to " + point_text(local_x, local_y));
         session->pressed->gauge->move(local_x, local_y);
     }
-    POINT screen{x, y};
-    ClientToScreen(session->window, &screen);
-    show_tooltip(hit_at(x, y).help_id, screen);
+    show_tooltip(hit_at(x, y).help_id, x, y);
 }
 
 void release()
@@ -209,7 +239,7 @@ HWND open_window(const std::string& title)
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.lpszClassName = L"panelhost.live";
     RegisterClassW(&window_class);
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     return CreateWindowW(window_class.lpszClassName,
                          to_wide(title).c_str(),
                          style,
@@ -225,28 +255,23 @@ HWND open_window(const std::string& title)
 
 HWND make_tooltip(HWND owner)
 {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST,
-                                   TOOLTIPS_CLASSW,
-                                   nullptr,
-                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT,
-                                   CW_USEDEFAULT,
-                                   CW_USEDEFAULT,
-                                   CW_USEDEFAULT,
-                                   owner,
-                                   nullptr,
-                                   GetModuleHandleW(nullptr),
-                                   nullptr);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = owner;
-    tool.uId = 1;
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
-    return tooltip;
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = tooltip_routine;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"panelhost.tooltip";
+    RegisterClassW(&window_class);
+    return CreateWindowExW(0,
+                           window_class.lpszClassName,
+                           L"",
+                           WS_CHILD | WS_CLIPSIBLINGS,
+                           0,
+                           0,
+                           1,
+                           1,
+                           owner,
+                           nullptr,
+                           window_class.hInstance,
+                           nullptr);
 }
 
 }  // namespace
@@ -284,20 +309,22 @@ int live_mode(const std::vector<std::string>& args)
         std::vector<VariableSetting> preset;
         preset_variables("cruise", preset);
         for (const auto& [id, value] : preset) live.host.set_variable(id, value);
+        // Every module is loaded, and refused, before a window opens.
+        std::vector<Gauge*> gauges;
+        for (const auto& path : paths) gauges.push_back(&live.host.load(path));
         // The window exists and is active before the gauges start: a gauge
         // that makes a sound finds its window then.
         live.window = open_window(title);
-        if (!live.window) throw HostError("cannot open a window: " + system_message(GetLastError()));
+        if (!live.window) {
+            const DWORD error = GetLastError();
+            throw HostError("cannot open a window: " +
+                            (error ? system_message(error) : std::string("no display to show it on")));
+        }
         live.tooltip = make_tooltip(live.window);
         ShowWindow(live.window, SW_SHOWNORMAL);
         SetForegroundWindow(live.window);
         SetActiveWindow(live.window);
-        std::vector<Gauge*> gauges;
-        for (const auto& path : paths) {
-            Gauge& gauge = live.host.load(path);
-            gauge.start();
-            gauges.push_back(&gauge);
-        }
+        for (Gauge* gauge : gauges) gauge->start();
         live.panel = std::make_unique<LivePanel>(gauges);
         RECT frame{0, 0, live.panel->width(), live.panel->height()};
         AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);

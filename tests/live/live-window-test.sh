@@ -66,6 +66,10 @@ grep -q '^live: cursor hand' "$log" || fail "no hand cursor over the areas"
 xdotool mousemove "$7" "$8"
 tooltip() { grep -q '^live: tooltip "Mixture levers"' "$log"; }
 poll 100 tooltip || fail "no tooltip over the mixture levers"
+tooltip_shown() {
+    xwd -root -silent >"$out/screen.xwd" && "$wine_run" live_check.exe --tooltip "$out/screen.xwd" $origin "$out/tooltip.png"
+}
+poll 100 tooltip_shown || fail "the tooltip's window never showed"
 
 xdotool key Escape
 wait "$live"

@@ -11,6 +11,11 @@
 //                                    it to OUT.png. Status 0 when it shows
 //                                    what the host draws after the input, 1
 //                                    when not (yet), 2 for a usage error.
+//   live_check --tooltip SHOT.xwd SX SY OUT.png
+//                                    checks that a tooltip shows below the
+//                                    pointer resting over the mixture levers
+#include <windows.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +114,37 @@ int differing_pixels(const Image& a, const Image& b, int& first_x, int& first_y)
 
 int number(const char* text) { return std::atoi(text); }
 
+// A tooltip shows just below and right of the pointer at (hx, hy), in the
+// system's tooltip colour. Writes that part of the screen to out.
+int check_tooltip(const std::string& shot, int hx, int hy, const std::string& out)
+{
+    Image screen;
+    std::string why;
+    if (!read_xwd(shot, screen, why)) {
+        std::fprintf(stderr, "live_check: %s: %s\n", shot.c_str(), why.c_str());
+        return 1;
+    }
+    const COLORREF info = GetSysColor(COLOR_INFOBK);
+    const std::uint32_t tooltip_colour = GetRValue(info) << 16 | GetGValue(info) << 8 | GetBValue(info);
+    constexpr int width = 160, height = 60;
+    Image part(width, height);
+    int found = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int column = hx - 20 + x, row = hy - 10 + y;
+            if (!screen.contains(column, row)) continue;
+            part.at(x, y) = screen.at(column, row);
+            if ((part.at(x, y) & 0xFFFFFF) == tooltip_colour && column > hx && row > hy) ++found;
+        }
+    if (!write_png(out, part, why)) std::fprintf(stderr, "live_check: cannot write %s: %s\n", out.c_str(), why.c_str());
+    if (found < 100) {
+        std::printf("live_check: no tooltip below the pointer at %d,%d (%d pixels of its colour)\n", hx, hy, found);
+        return 1;
+    }
+    std::printf("live_check: a tooltip shows below the pointer\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -131,8 +167,13 @@ int main(int argc, char** argv)
                         sy + lever.y + hover_y);
             return 0;
         }
+        if (argc == 6 && std::string(argv[1]) == "--tooltip")
+            return check_tooltip(
+                argv[2], number(argv[3]) + lever.x + hover_x, number(argv[4]) + lever.y + hover_y, argv[5]);
         if (argc != 5) {
-            std::fprintf(stderr, "usage: live_check --points SX SY | live_check SHOT.xwd SX SY OUT.png\n");
+            std::fprintf(stderr,
+                         "usage: live_check --points SX SY | live_check SHOT.xwd SX SY OUT.png | "
+                         "live_check --tooltip SHOT.xwd SX SY OUT.png\n");
             return 2;
         }
         const Image before = offline.frame();
