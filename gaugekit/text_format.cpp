@@ -37,9 +37,21 @@ struct WideInteger {
 
 // The decimal digits of a number, most significant first; "0" for 0.
 struct Digits {
-    char digit[34 * 10] = {};
+    char digit[34 * 10];
     int count = 0;
 };
+
+// The digits of a number below 2^32, by 32-bit divisions alone.
+Digits digits_of(std::uint32_t value)
+{
+    char reversed[10];
+    int count = 0;
+    do reversed[count++] = char('0' + value % 10), value /= 10;
+    while (value != 0);
+    Digits digits;
+    while (count > 0) digits.digit[digits.count++] = reversed[--count];
+    return digits;
+}
 
 Digits digits_of(WideInteger number)
 {
@@ -47,6 +59,7 @@ Digits digits_of(WideInteger number)
     std::uint32_t chunks[40];
     int chunk_count = 0;
     while (number.count > 0 && number.words[number.count - 1] == 0) --number.count;
+    if (number.count <= 1) return digits_of(number.count == 0 ? 0u : number.words[0]);
     while (number.count > 0) {
         std::uint64_t remainder = 0;
         for (int i = number.count - 1; i >= 0; --i) {
@@ -116,9 +129,13 @@ WideInteger scaled_magnitude(double value, int precision)
     return number;
 }
 
+// The writers take the text writer and give it back by value, so that it
+// stays in registers: one in memory would be read back after every
+// character stored, since a char store may change any object.
+
 // digits with a decimal point before the last precision of them, at least
 // one digit before it, right-aligned in width.
-void put_number(TextWriter& out, bool negative, const Digits& digits, int precision, int width, bool zero_pad)
+TextWriter put_number(TextWriter out, bool negative, const Digits& digits, int precision, int width, bool zero_pad)
 {
     const int shown = digits.count > precision ? digits.count : precision + 1;
     const int length = int(negative) + shown + (precision > 0 ? 1 : 0);
@@ -130,16 +147,27 @@ void put_number(TextWriter& out, bool negative, const Digits& digits, int precis
         if (i == shown - precision) out.put('.');
         out.put(i < leading_zeros ? '0' : digits.digit[i - leading_zeros]);
     }
+    return out;
 }
 
-void put_integer(TextWriter& out, double argument, int width, bool zero_pad)
+// An integer has at most ten digits: written straight from them.
+TextWriter put_integer(TextWriter out, double argument, int width, bool zero_pad)
 {
-    const std::int64_t value = truncated_int32(argument);
-    const std::uint64_t magnitude = std::uint64_t(value < 0 ? -value : value);
-    put_number(out, value < 0, digits_of(wide(magnitude)), 0, width, zero_pad);
+    const std::int32_t value = truncated_int32(argument);
+    std::uint32_t magnitude = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
+    char reversed[10];
+    int count = 0;
+    do reversed[count++] = char('0' + magnitude % 10), magnitude /= 10;
+    while (magnitude != 0);
+    const int length = int(value < 0) + count;
+    if (!zero_pad) out.repeat(' ', width - length);
+    if (value < 0) out.put('-');
+    if (zero_pad) out.repeat('0', width - length);
+    while (count > 0) out.put(reversed[--count]);
+    return out;
 }
 
-void put_fixed(TextWriter& out, double argument, int precision, int width, bool zero_pad)
+TextWriter put_fixed(TextWriter out, double argument, int precision, int width, bool zero_pad)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(argument);
     const bool negative = (bits >> 63) != 0;
@@ -150,19 +178,30 @@ void put_fixed(TextWriter& out, double argument, int precision, int width, bool 
         while (word[length]) ++length;
         out.repeat(' ', width - length);
         out.put(word);
-        return;
+        return out;
     }
-    put_number(out, negative, digits_of(scaled_magnitude(argument, precision)), precision, width, zero_pad);
+    return put_number(out, negative, digits_of(scaled_magnitude(argument, precision)), precision, width, zero_pad);
 }
 
 }  // namespace
 
 std::int32_t truncated_int32(double value)
 {
-    if (!(value == value)) return 0;
-    if (value >= 2147483648.0) return INT32_MAX;
-    if (value <= -2147483649.0) return INT32_MIN;
-    return std::int32_t(value);
+    // From the double's bits alone: the x87 unit's own conversion must
+    // switch its rounding to truncation and back.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = int((bits >> 52) & 0x7FF) - 1023;
+    if (exponent < 0) return 0;  // |value| < 1
+    if (exponent >= 31) {
+        if (exponent == 1024 && fraction != 0) return 0;  // not a number
+        // Beyond the range, or -2^31 itself (any negative value of this
+        // size truncates to -2^31 or below).
+        return negative ? INT32_MIN : INT32_MAX;
+    }
+    const std::uint32_t magnitude = std::uint32_t((fraction | (std::uint64_t(1) << 52)) >> (52 - exponent));
+    return std::int32_t(negative ? 0u - magnitude : magnitude);
 }
 
 void copy_text(char* buffer, const char* text)
@@ -198,8 +237,8 @@ void format_text(char* buffer, const char* format, const double* arguments, int 
         if (precision > max_precision) precision = max_precision;
         if (*f == '\0') break;
         const double argument = next < argument_count ? arguments[next++] : 0.0;
-        if (*f == 'd') put_integer(out, argument, width, zero_pad);
-        if (*f == 'f') put_fixed(out, argument, precision, width, zero_pad);
+        if (*f == 'd') out = put_integer(out, argument, width, zero_pad);
+        if (*f == 'f') out = put_fixed(out, argument, precision, width, zero_pad);
     }
     out.finish();
 }

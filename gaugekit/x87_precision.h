@@ -13,12 +13,30 @@ namespace gaugekit {
 inline constexpr unsigned short x87_precision_mask = 0x0300;
 inline constexpr unsigned short x87_precision_double = 0x0200;
 
+// Stores the control word and reads it back as it was stored, 16 bits: a
+// wider load of a 16-bit store waits for the store to reach the cache.
+inline unsigned x87_stored_control(unsigned short& stored)
+{
+    unsigned word;
+    __asm__ volatile("fnstcw %0\n\tmovzwl %0, %1" : "=m"(stored), "=r"(word));
+    return word;
+}
+
+inline bool x87_at_double(unsigned control) { return (control & x87_precision_mask) == x87_precision_double; }
+
+inline unsigned short x87_double_control(unsigned control)
+{
+    return static_cast<unsigned short>((control & ~unsigned(x87_precision_mask)) | x87_precision_double);
+}
+
 template <typename Convert>
 inline double at_double_precision(double value, Convert convert)
 {
     unsigned short host_control;
-    __asm__ volatile("fnstcw %0" : "=m"(host_control));
-    unsigned short ours = static_cast<unsigned short>((host_control & ~x87_precision_mask) | x87_precision_double);
+    const unsigned control = x87_stored_control(host_control);
+    // A host that already runs at double precision needs no switch.
+    if (x87_at_double(control)) return convert(value);
+    const unsigned short ours = x87_double_control(control);
     __asm__ volatile("fldcw %1" : "+t"(value) : "m"(ours));
     double result = convert(value);
     __asm__ volatile("fldcw %1" : "+t"(result) : "m"(host_control));
@@ -33,8 +51,9 @@ template <typename Inputs, typename Convert>
 inline auto at_double_precision(Inputs inputs, Convert convert)
 {
     unsigned short host_control;
-    __asm__ volatile("fnstcw %0" : "=m"(host_control));
-    unsigned short ours = static_cast<unsigned short>((host_control & ~x87_precision_mask) | x87_precision_double);
+    const unsigned control = x87_stored_control(host_control);
+    if (x87_at_double(control)) return convert(inputs);
+    const unsigned short ours = x87_double_control(control);
     __asm__ volatile("fldcw %1" : "+m"(inputs) : "m"(ours));
     auto result = convert(inputs);
     __asm__ volatile("fldcw %1" : "+m"(result) : "m"(host_control));

@@ -39,6 +39,7 @@ bool load_bitmap(HMODULE module, std::int32_t id, Image& image, std::string& why
 void Gauge::install_elements(std::uint32_t resource_handle)
 {
     elements_.clear();
+    redraw_ = true;
     const std::vector<TreeEntry> found = validator_.check_element_tree(root());
 
     auto* module = reinterpret_cast<HMODULE>(std::uintptr_t(resource_handle));
@@ -71,6 +72,7 @@ void Gauge::install_elements(std::uint32_t resource_handle)
                 point.angle = std::atan2(double(point.y) - record->position.y, double(point.x) - record->position.x);
             }
         }
+        for (const Image& image : element->images) element->sprites.emplace_back(image);
         installed.push_back(std::move(element));
     }
     elements_ = std::move(installed);

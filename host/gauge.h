@@ -145,6 +145,10 @@ private:
     bool installed_ = false;
     std::vector<std::unique_ptr<HostElement>> elements_;  // drawing order
     Image frame_;
+    // What frame_ was last drawn from, and whether it must be drawn afresh
+    // whatever that was (a text picture changed).
+    std::vector<double> drawn_state_;
+    bool redraw_ = true;
 
     gaugekit::MouseRect* mouse_list_ = nullptr;
     std::vector<MouseArea> mouse_areas_;

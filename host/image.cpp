@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -82,69 +84,161 @@ bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& o
     return true;
 }
 
+namespace {
+
+// The part of a w x h picture placed at (x, y) that lies inside dst: its
+// first column and row in the picture, and how many of each.
+struct Clip {
+    int sx, sy, columns, rows;
+};
+
+Clip clip(const Image& dst, int w, int h, int x, int y)
+{
+    const int sx = std::max(0, -x), sy = std::max(0, -y);
+    const int columns = std::min(w, dst.width - x) - sx, rows = std::min(h, dst.height - y) - sy;
+    return {sx, sy, std::max(0, columns), std::max(0, rows)};
+}
+
+}  // namespace
+
 void blit(Image& dst, const Image& src, int x, int y)
 {
-    for (int sy = 0; sy < src.height; ++sy) {
-        for (int sx = 0; sx < src.width; ++sx) {
-            const std::uint32_t pixel = src.at(sx, sy);
-            if (!is_transparent(pixel) && dst.contains(x + sx, y + sy)) dst.at(x + sx, y + sy) = pixel;
+    const Clip c = clip(dst, src.width, src.height, x, y);
+    for (int row = c.sy; row < c.sy + c.rows; ++row) {
+        const std::uint32_t* from = &src.pixels[std::size_t(row) * src.width + c.sx];
+        std::uint32_t* to = &dst.pixels[std::size_t(y + row) * dst.width + x + c.sx];
+        for (int i = 0; i < c.columns; ++i)
+            if (!is_transparent(from[i])) to[i] = from[i];
+    }
+}
+
+void blit_opaque(Image& dst, const Image& src, int x, int y)
+{
+    const Clip c = clip(dst, src.width, src.height, x, y);
+    for (int row = c.sy; row < c.sy + c.rows; ++row)
+        std::memcpy(&dst.pixels[std::size_t(y + row) * dst.width + x + c.sx],
+                    &src.pixels[std::size_t(row) * src.width + c.sx],
+                    std::size_t(c.columns) * 4);
+}
+
+Sprite::Sprite(const Image& image)
+    : width(image.width),
+      height(image.height),
+      stride(image.width + 2),
+      pixels(std::size_t(image.width + 2) * (image.height + 2), 0u)
+{
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* to = pixels.data() + std::size_t(y + 1) * stride + 1;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = image.at(x, y);
+            to[x] = is_transparent(pixel) ? 0u : pixel | 0xFF000000u;
         }
     }
 }
 
-void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
+void blit(Image& dst, const Sprite& src, int x, int y)
+{
+    const Clip c = clip(dst, src.width, src.height, x, y);
+    for (int row = c.sy; row < c.sy + c.rows; ++row) {
+        const std::uint32_t* from = src.row(row) + c.sx;
+        std::uint32_t* to = &dst.pixels[std::size_t(y + row) * dst.width + x + c.sx];
+        int i = 0;
+        // Four pixels at a time: the alpha's top bit, spread over the
+        // pixel, selects the sprite's pixel or what lies beneath.
+        for (; i + 4 <= c.columns; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+            const __m128i mask = _mm_srai_epi32(s, 31);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_or_si128(_mm_and_si128(mask, s), _mm_andnot_si128(mask, d)));
+        }
+        for (; i < c.columns; ++i)
+            if (from[i]) to[i] = from[i];
+    }
+}
+
+void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
                   double angle)
 {
+    if (src.width <= 0 || src.height <= 0) return;
     const double c = std::cos(angle), s = std::sin(angle);
     // Pixel centres: pixel (i, j) spans [i, i + 1) x [j, j + 1).
     const double ox = origin_x + 0.5, oy = origin_y + 0.5;
     const double px = pivot_x + 0.5, py = pivot_y + 0.5;
 
+    // The destination box that the turned picture, with its transparent
+    // frame, can reach.
     double min_x = 1e9, min_y = 1e9, max_x = -1e9, max_y = -1e9;
-    for (double cx : {0.0, double(src.width)}) {
-        for (double cy : {0.0, double(src.height)}) {
+    for (double cx : {-1.0, double(src.width + 1)}) {
+        for (double cy : {-1.0, double(src.height + 1)}) {
             const double rx = cx - ox, ry = cy - oy;
             const double tx = px + c * rx - s * ry, ty = py + s * rx + c * ry;
             min_x = std::min(min_x, tx), max_x = std::max(max_x, tx);
             min_y = std::min(min_y, ty), max_y = std::max(max_y, ty);
         }
     }
-    // The picture's bounds, kept to the destination before they become
-    // pixel numbers; a turn that is no number draws nothing.
+    // The bounds are kept to the destination before they become pixel
+    // numbers; a turn or a place that is no number draws nothing.
     if (!std::isfinite(min_x + max_x + min_y + max_y)) return;
-    auto pixel = [](double v, int last) { return int(std::clamp(v, -1.0, double(last) + 1.0)); };
-    const int x0 = std::max(0, pixel(std::floor(min_x), dst.width)),
-              x1 = std::min(dst.width - 1, pixel(std::ceil(max_x), dst.width));
-    const int y0 = std::max(0, pixel(std::floor(min_y), dst.height)),
-              y1 = std::min(dst.height - 1, pixel(std::ceil(max_y), dst.height));
+    if (!(min_x < dst.width && max_x >= 0 && min_y < dst.height && max_y >= 0)) return;
+    const int x0 = int(std::max(0.0, std::floor(min_x))), x1 = int(std::min(dst.width - 1.0, std::ceil(max_x)));
+    const int y0 = int(std::max(0.0, std::floor(min_y))), y1 = int(std::min(dst.height - 1.0, std::ceil(max_y)));
 
-    // 4 x 4 samples a pixel: the needle's edges come out smooth, and the
-    // share of samples that hit the needle is its coverage of the pixel.
-    constexpr int grid = 4;
+    // A destination pixel's centre maps back to the sprite's coordinates,
+    // shifted by the frame and by half a pixel so that the sample's
+    // top-left neighbour is the integer part: (u, v) = (a + c x, b - s x)
+    // along a row. Steps are 16.16 fixed point.
+    constexpr double one = 65536.0;
+    const int du = int(std::lround(c * one)), dv = int(std::lround(-s * one));
+    const double width_limit = src.width + 1.0, height_limit = src.height + 1.0;
+    // The columns where lo <= a + b x < hi, widened by a pixel for rounding.
+    auto span = [](double a, double b, double lo, double hi, double& first, double& last) {
+        if (std::fabs(b) < 1e-12) {
+            if (a < lo - 1.0 || a >= hi + 1.0) first = 1.0, last = 0.0;
+            return;
+        }
+        double t0 = (lo - a) / b, t1 = (hi - a) / b;
+        if (t0 > t1) std::swap(t0, t1);
+        first = std::max(first, t0 - 1.0), last = std::min(last, t1 + 1.0);
+    };
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            int hits = 0;
-            unsigned r = 0, g = 0, b = 0;
-            for (int j = 0; j < grid; ++j) {
-                for (int i = 0; i < grid; ++i) {
-                    const double rx = x + (i + 0.5) / grid - px, ry = y + (j + 0.5) / grid - py;
-                    const double sx = ox + c * rx + s * ry, sy = oy - s * rx + c * ry;
-                    if (!(sx >= 0 && sy >= 0 && sx < src.width && sy < src.height)) continue;
-                    const int ix = int(sx), iy = int(sy);
-                    const std::uint32_t pixel = src.at(ix, iy);
-                    if (is_transparent(pixel)) continue;
-                    ++hits;
-                    r += (pixel >> 16) & 0xFF, g += (pixel >> 8) & 0xFF, b += pixel & 0xFF;
-                }
-            }
-            if (hits == 0) continue;
-            const std::uint32_t under = dst.at(x, y);
-            const unsigned total = grid * grid;
-            auto mix = [&](unsigned sum, unsigned shift) {
-                const unsigned below = (under >> shift) & 0xFF;
-                return (sum + below * (total - hits) + total / 2) / total;
-            };
-            dst.at(x, y) = 0xFF000000u | (mix(r, 16) << 16) | (mix(g, 8) << 8) | mix(b, 0);
+        const double ry = y + 0.5 - py;
+        const double a = ox + 0.5 + c * (0.5 - px) + s * ry;
+        const double b = oy + 0.5 - s * (0.5 - px) + c * ry;
+        double first = x0, last = x1;
+        span(a, c, 0.0, width_limit, first, last);
+        span(b, -s, 0.0, height_limit, first, last);
+        if (first > last) continue;
+        const int start = std::max(x0, int(std::ceil(first))), stop = std::min(x1, int(std::floor(last)));
+        if (start > stop) continue;
+        int u = int(std::lround((a + c * start) * one));
+        int v = int(std::lround((b - s * start) * one));
+        std::uint32_t* to = &dst.pixels[std::size_t(y) * dst.width];
+        for (int x = start; x <= stop; ++x, u += du, v += dv) {
+            const int ix = u >> 16, iy = v >> 16;
+            if (unsigned(ix) > unsigned(src.width) || unsigned(iy) > unsigned(src.height)) continue;
+            const std::uint32_t* top = src.pixels.data() + std::size_t(iy) * src.stride + ix;
+            const std::uint32_t* bottom = top + src.stride;
+            const std::uint32_t p00 = top[0], p01 = top[1], p10 = bottom[0], p11 = bottom[1];
+            if ((p00 | p01 | p10 | p11) == 0) continue;
+            const unsigned fx = (unsigned(u) >> 8) & 0xFF, fy = (unsigned(v) >> 8) & 0xFF;
+            const unsigned w01 = (fx * (256 - fy)) >> 8, w10 = ((256 - fx) * fy) >> 8, w11 = (fx * fy) >> 8;
+            const unsigned w00 = 256 - w01 - w10 - w11;
+            // Red and blue, and alpha and green, two 16-bit lanes a word;
+            // weights sum to 256, so no lane overflows.
+            const std::uint32_t rb =
+                (p00 & 0xFF00FFu) * w00 + (p01 & 0xFF00FFu) * w01 + (p10 & 0xFF00FFu) * w10 + (p11 & 0xFF00FFu) * w11;
+            const std::uint32_t ag = ((p00 >> 8) & 0xFF00FFu) * w00 + ((p01 >> 8) & 0xFF00FFu) * w01 +
+                                     ((p10 >> 8) & 0xFF00FFu) * w10 + ((p11 >> 8) & 0xFF00FFu) * w11;
+            // Transparent pixels are 0 whole, so the alpha lane is 255 times
+            // the weight on opaque pixels.
+            const unsigned cover = (ag >> 16) / 255;
+            if (cover == 0) continue;
+            const unsigned rest = 256 - cover;
+            const std::uint32_t under = to[x];
+            const std::uint32_t out_rb = ((rb + (under & 0xFF00FFu) * rest + 0x800080u) >> 8) & 0xFF00FFu;
+            const std::uint32_t out_g = (((ag & 0xFFFFu) + ((under >> 8) & 0xFFu) * rest + 0x80u) >> 8) & 0xFFu;
+            to[x] = 0xFF000000u | out_rb | (out_g << 8);
         }
     }
 }

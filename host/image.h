@@ -35,12 +35,33 @@ bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& o
 // Copies src with its top-left corner at (x, y), leaving pure black out.
 void blit(Image& dst, const Image& src, int x, int y);
 
+// Copies src whole, black included, with its top-left corner at (x, y).
+void blit_opaque(Image& dst, const Image& src, int x, int y);
+
+// A bitmap converted once for drawing: pure black becomes transparent
+// (alpha and colour 0), every other pixel opaque (alpha 0xFF), and one
+// transparent pixel frames it on every side, so that a filtered sample at
+// the picture's edge reads nothing outside it.
+struct Sprite {
+    int width = 0;  // the bitmap's own size
+    int height = 0;
+    int stride = 0;  // width + 2
+    std::vector<std::uint32_t> pixels;
+
+    explicit Sprite(const Image& image);
+    const std::uint32_t* row(int y) const { return pixels.data() + std::size_t(y + 1) * stride + 1; }
+};
+
+// The same as blit of the image the sprite was made from.
+void blit(Image& dst, const Sprite& src, int x, int y);
+
 // Draws src turned by angle radians (clockwise on screen, y down) about its
 // pixel (origin_x, origin_y), which lands on dst's (pivot_x, pivot_y).
-// Each destination pixel averages 4 x 4 samples of src, blended over what
-// lies beneath by the share that hits the picture; pure black stays
-// transparent.
-void blit_rotated(Image& dst, const Image& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
+// Each destination pixel takes one bilinear sample of src at its centre,
+// mapped back into src; the share of the sample's weight that falls on
+// opaque pixels covers what lies beneath, so the edges come out smooth.
+// Only the rows and columns the turned picture can reach are visited.
+void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
                   double angle);
 
 // Writes a PNG to path (UTF-8) through a temporary file beside it, so that

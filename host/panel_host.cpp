@@ -13,6 +13,13 @@ namespace {
 
 std::string address(const void* pointer) { return address_text(reinterpret_cast<std::uintptr_t>(pointer)); }
 
+// Makes room for one more entry in a list kept to limit entries.
+template <typename Entry>
+void keep_window(std::vector<Entry>& list, std::size_t limit)
+{
+    if (list.size() >= limit) list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - limit / 2));
+}
+
 }  // namespace
 
 PanelHost::PanelHost()
@@ -56,6 +63,7 @@ std::vector<ServiceCall> PanelHost::calls_to(const std::string& service) const
 void PanelHost::record(const char* service, std::vector<std::uint32_t> args)
 {
     const Gauge* running = RunningGauge::current();
+    keep_window(log_, log_limit_);
     log_.push_back({running ? running->module_name() : std::string(), service, std::move(args)});
 }
 
@@ -64,6 +72,7 @@ void PanelHost::record(const char* service, std::vector<std::uint32_t> args)
 void PanelHost::perform_key_event(std::uint32_t event_id, std::uint32_t value, bool from_mouse_rect)
 {
     const Gauge* running = RunningGauge::current();
+    keep_window(key_events_, log_limit_);
     key_events_.push_back({running ? running->module_name() : std::string(), event_id, value, from_mouse_rect});
     namespace ke = gaugekit::key_event;
     namespace hv = gaugekit::host_var;
@@ -83,8 +92,11 @@ void PanelHost::perform_key_event(std::uint32_t event_id, std::uint32_t value, b
     }
 }
 
+// The running gauge asks about its own records nearly always: it is looked
+// at first, so that a service costs the same however many gauges run.
 Gauge* PanelHost::gauge_with_root(const char* service, gaugekit::ElementHeader* root)
 {
+    if (Gauge* running = RunningGauge::current(); running && running->root() == root) return running;
     for (const auto& gauge : gauges_)
         if (gauge->root() == root) return gauge.get();
     if (Gauge* running = RunningGauge::current())
@@ -95,6 +107,7 @@ Gauge* PanelHost::gauge_with_root(const char* service, gaugekit::ElementHeader* 
 
 Gauge* PanelHost::gauge_with_header(const char* service, gaugekit::GaugeHeader* header)
 {
+    if (Gauge* running = RunningGauge::current(); running && &running->header() == header) return running;
     for (const auto& gauge : gauges_)
         if (&gauge->header() == header) return gauge.get();
     if (Gauge* running = RunningGauge::current())

@@ -27,6 +27,7 @@
 // guard of running_gauge.cpp).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -79,6 +80,12 @@ public:
     // Where the host keeps a variable: a binding's value_ptr points here.
     double& variable_slot(std::int32_t id) { return variables_[id]; }
 
+    // The service calls and key events since the last clear_log, oldest
+    // first. A long run keeps a window of them: once either list reaches
+    // log_limit entries its older half is dropped, so memory stays flat
+    // however many frames run. Tests clear the log well within the window.
+    static constexpr std::size_t default_log_limit = 16384;
+    void set_log_limit(std::size_t entries) { log_limit_ = std::max<std::size_t>(entries, 2); }
     const std::vector<ServiceCall>& log() const { return log_; }
     std::vector<ServiceCall> calls_to(const std::string& service) const;
     void clear_log() { log_.clear(), key_events_.clear(); }
@@ -118,6 +125,7 @@ private:
     std::vector<gaugekit::ModuleVar*> bound_vars_;
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
+    std::size_t log_limit_ = default_log_limit;
 };
 
 // Fills the services table with the host's routines (services.cpp).

@@ -97,10 +97,10 @@ std::string text_of(const TextBuffer& buffer)
     return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
 }
 
-void draw_text_box(Image& frame, const StringElement& record, const std::string& text, int left, int top)
+Image text_box_picture(const StringElement& record, const std::string& text)
 {
     const int width = record.box_size.width, height = record.box_size.height;
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return Image();
 
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
@@ -134,18 +134,33 @@ void draw_text_box(Image& frame, const StringElement& record, const std::string&
     DrawTextA(dc, shown.data(), int(shown.size()), &box, record.text_format & ~UINT(DT_MODIFYSTRING));
     GdiFlush();
 
+    Image picture(width, height);
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int at_x = left + x, at_y = top + y;
-            if (frame.contains(at_x, at_y)) frame.at(at_x, at_y) = 0xFF000000u | (pixels[y * width + x] & 0x00FFFFFFu);
-        }
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 0xFF000000u | (pixels[i] & 0x00FFFFFFu);
 
     SelectObject(dc, previous_font);
     DeleteObject(font);
     SelectObject(dc, previous_bitmap);
     DeleteObject(box_bitmap);
     DeleteDC(dc);
+    return picture;
+}
+
+std::string text_box_key(const StringElement& record, const std::string& text)
+{
+    const std::int32_t fields[] = {record.box_size.width,
+                                   record.box_size.height,
+                                   std::int32_t(record.text_color),
+                                   std::int32_t(record.back_color),
+                                   record.font_weight,
+                                   record.font_charset,
+                                   std::int32_t(record.text_format),
+                                   record.max_chars};
+    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
+    key += face_name(record);
+    key += '\0';
+    key += text;
+    return key;
 }
 
 }  // namespace panelhost

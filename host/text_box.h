@@ -35,8 +35,12 @@ std::string text_of(const TextBuffer& buffer);
 // Draws text as the record asks, with the platform's text drawing: its font
 // (face name, weight, character set) at the largest height at which the
 // box holds max_chars characters, text_color on back_color, placed by
-// text_format, clipped to the box of box_size with its top-left corner at
-// (left, top) of the frame. What lies outside the frame is left out.
-void draw_text_box(Image& frame, const gaugekit::StringElement& record, const std::string& text, int left, int top);
+// text_format, into a picture of box_size. Empty for a box of no pixels or
+// an implausible size.
+Image text_box_picture(const gaugekit::StringElement& record, const std::string& text);
+
+// Everything text_box_picture's result depends on, as one string: the same
+// key means the same picture.
+std::string text_box_key(const gaugekit::StringElement& record, const std::string& text);
 
 }  // namespace panelhost

@@ -141,3 +141,24 @@ TEST_F(HostTest, ServiceSlotsTheSystemDoesNotUseRecordTheCall)
     EXPECT_EQ(host.log()[0].service, "slot 30");
     EXPECT_EQ(host.log()[1].service, "slot 5");
 }
+
+TEST_F(HostTest, ALongRunKeepsTheNewestWindowOfTheLog)
+{
+    Gauge& gauge = load_fixture();
+    gauge.start();
+    host.set_log_limit(30);
+    for (int frame = 0; frame < 1000; ++frame) {
+        gauge.update();
+        gauge.generate(std::uint32_t(frame));
+        gauge.draw();
+        ASSERT_LE(host.log().size(), 30u) << "after frame " << frame;
+    }
+    // The newest calls stay, in order: the last frame's three are at the end.
+    const auto& log = host.log();
+    ASSERT_GE(log.size(), 15u);
+    EXPECT_EQ(log[log.size() - 3].service, "update_elements");
+    EXPECT_EQ(log[log.size() - 2].service, "generate_elements");
+    EXPECT_EQ(log[log.size() - 2].args.at(1), 999u);
+    EXPECT_EQ(log[log.size() - 1].service, "draw_elements");
+    EXPECT_EQ(log[log.size() - 5].args.at(1), 998u);
+}

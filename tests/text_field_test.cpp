@@ -75,3 +75,31 @@ TEST(TextField, ACallbackThatLeavesNoNulIsReported)
               std::string::npos)
         << message;
 }
+
+// The host keeps a frame whose elements would be drawn as before: a change
+// of the field's record alone, with the same text, must still show.
+TEST(TextField, ARecordChangedAloneIsDrawnAfresh)
+{
+    PanelHost host;
+    Gauge& gauge = host.load(fixture_path("FixtureTextField"));
+    gauge.start();
+    gauge.frame();
+    auto& record = *reinterpret_cast<gaugekit::StringElement*>(gauge.element(text_path)->record);
+    auto count = [&](std::uint32_t colour, int left) {
+        const Image& frame = gauge.frame_image();
+        int found = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = left; x < frame.width; ++x) found += frame.at(x, y) == colour;
+        return found;
+    };
+    record.text_color = 0x000000FF;  // red, 0x00BBGGRR
+    gauge.frame();
+    EXPECT_EQ(count(0xFF00FF00u, 0), 0);
+    EXPECT_GT(count(0xFFFF0000u, 0), 20);
+
+    record.header.position.x += 10;  // the box moves right: nothing of it left of x 14
+    gauge.frame();
+    const int red = count(0xFFFF0000u, 0);
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(count(0xFFFF0000u, 14), red);
+}

@@ -19,15 +19,19 @@ constexpr std::int32_t lever_full_travel = 16383;
 // The lever value a drag sets: the pointer's height in its column, from full
 // travel at the top of the quadrant to 0 at its bottom edge. That is
 // (height - y) * 16383 / height, truncated toward zero and held within
-// 0 .. 16383; exact for every y the host can pass, since the product is
-// formed in 64 bits, where it cannot overflow. height must be positive.
+// 0 .. 16383; exact for every y the host can pass. height must be positive.
 std::int32_t lever_value(std::int32_t height, std::int32_t y)
 {
-    // |height - y| < 2^32, so |travel| < 2^46.
-    const std::int64_t travel = (std::int64_t(height) - y) * lever_full_travel;
-    std::int64_t value = travel / height;
-    if (value > lever_full_travel) value = lever_full_travel;
-    if (value < 0) value = 0;
+    if (y <= 0) return lever_full_travel;  // at or above the top: the quotient is full travel or more
+    if (y >= height) return 0;             // at or below the bottom edge: 0 or less
+    // Here 0 < height - y < height < 2^31: the product fits 64 bits and the
+    // quotient is below full travel, so the processor's one 64-by-32-bit
+    // division gives it, with no call into the compiler's 64-bit routines.
+    const std::uint64_t travel = std::uint64_t(std::uint32_t(height - y)) * lever_full_travel;
+    std::uint32_t value, remainder;
+    __asm__("divl %4"
+            : "=a"(value), "=d"(remainder)
+            : "a"(std::uint32_t(travel)), "d"(std::uint32_t(travel >> 32)), "rm"(std::uint32_t(height)));
     return std::int32_t(value);
 }
 

@@ -133,6 +133,33 @@ TEST_F(LeverDragTest, TheHeightIsReadFromTheImageRecordAtEachCall)
                                                                     {levers[0].key_event, 8191}}));
 }
 
+// However tall the column, the value is (height - y) * 16383 / height
+// truncated: a product past 32 bits neither overflows nor rounds.
+TEST_F(LeverDragTest, AColumnOfAnyHeightGivesTheExactValue)
+{
+    struct Case {
+        std::int32_t height, y;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {INT_MAX, 1, 16382},
+        {INT_MAX, INT_MAX / 2, 8191},
+        {INT_MAX, INT_MAX - 1, 0},
+        {262145, 131072, 8191},
+        {1, 0, 16383},
+        {1, 1, 0},
+    };
+    const gaugekit::MouseRect* list = gauge->mouse_areas().front().rect;
+    for (const Case& c : cases) {
+        background_record().height = c.height;
+        host.clear_log();
+        gaugekit::MousePosition position{0, c.y};
+        list[2].callback(&position, 0x800000u);
+        EXPECT_EQ(sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{levers[0].key_event, c.value}}))
+            << "height " << c.height << ", y " << c.y;
+    }
+}
+
 // An image record that reports no height gives nothing to divide by: the
 // callbacks send nothing and the levers stay where they are.
 TEST_F(LeverDragTest, AnEmptyImageHeightSendsNothing)
