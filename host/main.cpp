@@ -1,45 +1,44 @@
-// panelhost: loads gauge modules as the simulator does, runs them for a few
-// frames and writes what each draws to a PNG.
+// panelhost: loads gauge modules as the simulator does, runs them frame by
+// frame and writes what they draw to PNGs.
 //
-//   panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... [--click X,Y]... [--frames N]
-//             [--zoom N] [GAUGE.gau...]
-//   panelhost --describe GAUGE.gau          the gauge's reference page (describe_mode.h)
-//   panelhost --live GAUGE.gau...           the gauges in a window, with the mouse (live_mode.h)
+//   panelhost [options] PANEL.cfg     a panel file in the simulator's form
+//   panelhost [options] GAUGE.gau...  modules side by side
+//   panelhost [options]               the default panel beside the program, else every .gau there
+//   panelhost --describe GAUGE.gau    the gauge's reference page (describe_mode.h)
+//   panelhost --live PANEL.cfg|GAUGE.gau...
+//                                     the panel in a window, with the mouse (live_mode.h)
 //
-// Without gauges it runs every .gau beside the program. With more than one
-// gauge it also writes panel.png, all of them side by side. The host variables
-// start from the cruise preset (both engines running) unless another preset
-// is named; --set then changes single variables. --click clicks each gauge at
-// that point of its own, in the order given, once it has started; --zoom
-// writes every picture N times as large, for a closer look. Numbers are
-// written in base 10: ID, X and Y whole numbers, VALUE a decimal one, N a
-// whole number from 1.
-//
-// Names may hold any character the file system does: the command line is
-// read in UTF-16 and names are kept in UTF-8. A second module with the same
-// file name as an earlier one (from another folder) gets its picture named
-// <name>-2.png, and so on; no gauge's picture takes the name panel.png.
-// Pictures are written only once every gauge has run, and all or none: when
-// one cannot be written, those written before it are removed again.
+// See usage_text for the options. A panel file flies the default flight
+// unless a preset is named; modules on the command line start from the
+// cruise preset. Names may hold any character the file system does: the
+// command line is read in UTF-16 and names are kept in UTF-8. Every problem
+// with a file is reported before anything runs, and pictures are written
+// only once the whole run has gone well, all or none.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "describe_mode.h"
+#include "host_names.h"
 #include "last_chance.h"
 #include "live_mode.h"
+#include "numbers.h"
+#include "panel.h"
+#include "panel_file.h"
 #include "panel_host.h"
+#include "panel_run.h"
 #include "presets.h"
+#include "recorder.h"
+#include "scenario.h"
 #include "system_text.h"
 
 using panelhost::system_message;
@@ -79,43 +78,6 @@ std::vector<std::string> arguments()
     return found;
 }
 
-[[noreturn]] void usage(const std::string& problem)
-{
-    std::fprintf(stderr,
-                 "panelhost: %s\nusage: panelhost [--out DIR] [--preset cruise|cold] [--set ID=VALUE]... "
-                 "[--click X,Y]... [--frames N] [--zoom N] [GAUGE.gau...]\n",
-                 problem.c_str());
-    std::exit(2);
-}
-
-// Every gauge side by side on a panel, rows wrapping at a panel's width;
-// what the gauges leave pure black shows the panel through.
-panelhost::Image compose_panel(const std::vector<std::pair<std::string, panelhost::Image>>& pictures)
-{
-    constexpr int gap = 16, max_width = 1400;
-    constexpr std::uint32_t panel_colour = 0xFF3C4248;
-    struct Place {
-        int x, y;
-    };
-    std::vector<Place> places;
-    int x = gap, y = gap, row_height = 0, width = 0;
-    for (const auto& [file, image] : pictures) {
-        if (x > gap && x + image.width + gap > max_width) {
-            x = gap;
-            y += row_height + gap;
-            row_height = 0;
-        }
-        places.push_back({x, y});
-        x += image.width + gap;
-        row_height = std::max(row_height, image.height);
-        width = std::max(width, x);
-    }
-    panelhost::Image panel(width, y + row_height + gap, panel_colour);
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        panelhost::blit(panel, pictures[i].second, places[i].x, places[i].y);
-    return panel;
-}
-
 // Each pixel as a block of zoom x zoom.
 panelhost::Image zoomed(const panelhost::Image& image, int zoom)
 {
@@ -129,43 +91,6 @@ std::string stem(const std::string& path)
 {
     std::string name = path.substr(path.find_last_of("\\/") + 1);
     return name.substr(0, name.find_last_of('.'));
-}
-
-// A whole number in base 10 with an optional sign, from low to high.
-bool parse_whole(const std::string& text, long long low, long long high, long long& out)
-{
-    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    if (i == text.size()) return false;
-    long long magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > 100'000'000'000'000) return false;  // beyond any range asked for
-    }
-    out = text[0] == '-' ? -magnitude : magnitude;
-    return out >= low && out <= high;
-}
-
-// A decimal number as written by hand (a sign, digits with a point, an
-// exponent), finite: no hexadecimal, no infinity or not-a-number.
-bool parse_decimal(const std::string& text, double& out)
-{
-    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    bool digits = false;
-    while (digit(i)) ++i, digits = true;
-    if (i < text.size() && text[i] == '.')
-        for (++i; digit(i); ++i) digits = true;
-    if (!digits) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (!digit(i)) return false;
-        while (digit(i)) ++i;
-    }
-    if (i != text.size()) return false;
-    out = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(out);
 }
 
 // The name of each module's picture: its file name, or for a second module
@@ -195,6 +120,7 @@ struct Picture {
     std::string file;
     std::string note;  // what the picture shows, when its name does not say
     panelhost::Image image;
+    std::vector<std::uint8_t> bytes;  // a file made already (the animation); image unused then
 };
 
 // Writes every picture, or none: on a failure the ones written before are
@@ -204,7 +130,9 @@ bool write_pictures(const std::vector<Picture>& pictures)
     std::vector<std::string> written;
     for (const auto& picture : pictures) {
         std::string why;
-        if (!panelhost::write_png(picture.file, picture.image, why)) {
+        const bool wrote = picture.bytes.empty() ? panelhost::write_png(picture.file, picture.image, why)
+                                                 : panelhost::write_file(picture.file, picture.bytes, why);
+        if (!wrote) {
             std::fprintf(stderr, "panelhost: cannot write %s: %s\n", picture.file.c_str(), why.c_str());
             for (const auto& file : written) DeleteFileW(to_wide(file).c_str());
             if (!written.empty())
@@ -215,10 +143,90 @@ bool write_pictures(const std::vector<Picture>& pictures)
     }
     for (const auto& picture : pictures) {
         std::printf("panelhost: wrote %s (%d x %d)", picture.file.c_str(), picture.image.width, picture.image.height);
+        if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
         if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
         std::printf("\n");
     }
     return true;
+}
+
+const char usage_text[] =
+    "usage: panelhost [options] [PANEL.cfg | GAUGE.gau...]\n"
+    "  PANEL.cfg           a panel file: [Window00] with gaugeNN=NAME, x, y[, w, h] and file=BITMAP\n"
+    "  GAUGE.gau...        gauge modules, side by side (default: default.cfg beside the program,\n"
+    "                      else every .gau there)\n"
+    "options:\n"
+    "  --out DIR           where the pictures go (made with every folder on its way; default .)\n"
+    "  --gauges DIR        where a panel file's modules are (default: the panel file's folder)\n"
+    "  --rate N            frames a second (default 18)\n"
+    "  --frames N          run N frames ...\n"
+    "  --seconds S         ... or S seconds (default: the flight's length, or 2 frames)\n"
+    "  --preset NAME       hold the variables at a preset, cruise or cold, instead of flying\n"
+    "                      (modules on the command line start from cruise)\n"
+    "  --set VAR=VALUE     hold a host variable, by id or name (oil_temperature_1=10166), at a raw value\n"
+    "  --scenario FILE     timed steps: set, press, drag, release, click, key, fail, repair, snapshot\n"
+    "  --click X,Y         click at a panel position (with modules: at each gauge's own X,Y)\n"
+    "  --record            also write panel-animation.png (an animated PNG) and panel-frames.png\n"
+    "  --stats             print how long the frames took and how many missed their slot\n"
+    "  --zoom N            write the pictures N times as large\n"
+    "  --help              this text\n"
+    "       panelhost --describe GAUGE.gau | --describe --out DIR GAUGE.gau...\n"
+    "                      the gauge's reference page; with --out every page and the panel lines\n"
+    "       panelhost --live [--rate N] [--verbose] PANEL.cfg | GAUGE.gau...\n"
+    "                      the panel in a window, with the mouse; Escape ends it\n";
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::fprintf(stderr, "panelhost: %s\n%s", problem.c_str(), usage_text);
+    std::exit(2);
+}
+
+bool is_panel_file(const std::string& path)
+{
+    return path.size() > 4 && panelhost::same_name(path.substr(path.size() - 4), ".cfg");
+}
+
+// The text of a file, or nullopt after saying why it cannot be read.
+std::optional<std::string> read_text(const std::string& path, std::vector<std::string>& problems)
+{
+    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        problems.push_back(path + ": cannot be read: " + system_message(error, path));
+        return std::nullopt;
+    }
+    std::string text(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    const bool ok = ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
+    CloseHandle(file);
+    if (!ok) {
+        problems.push_back(path + ": cannot be read whole");
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Makes folder and every folder on its way; returns false after saying why.
+bool make_folders(const std::string& folder)
+{
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = folder.find_first_of("\\/", at + 1);
+        const std::string part = folder.substr(0, at);
+        if (part.empty() || part.back() == ':') continue;
+        if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            const DWORD error = GetLastError();
+            std::fprintf(
+                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int report(const std::vector<std::string>& problems)
+{
+    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -226,12 +234,13 @@ bool write_pictures(const std::vector<Picture>& pictures)
 int main()
 {
     last_chance::install("panelhost");
-    std::string out = ".";
-    int frames = 2;
-    int zoom = 1;
+    std::string out = ".", gauges_folder, scenario_file;
+    int rate = 18, zoom = 1;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool record = false, stats = false;
+    std::optional<std::string> preset_name;
     std::vector<std::pair<int, int>> clicks;
-    std::vector<panelhost::VariableSetting> preset;
-    panelhost::preset_variables("cruise", preset);
     std::vector<panelhost::VariableSetting> settings;
     std::vector<std::string> paths;
     const std::vector<std::string> args = arguments();
@@ -244,51 +253,80 @@ int main()
             if (i + 1 >= args.size()) usage(arg + " needs a value");
             return args[++i];
         };
-        if (arg == "--out") {
+        auto whole = [&](long long low, long long high) {
+            const std::string text = next();
+            long long value = 0;
+            if (!panelhost::parse_whole(text, low, high, value))
+                usage(arg + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                      ", not '" + text + "'");
+            return value;
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", usage_text);
+            return 0;
+        } else if (arg == "--out") {
             out = next();
             if (out.empty()) usage("--out needs a folder, not an empty name");
+        } else if (arg == "--gauges") {
+            gauges_folder = next();
+            if (gauges_folder.empty()) usage("--gauges needs a folder, not an empty name");
+        } else if (arg == "--scenario") {
+            scenario_file = next();
         } else if (arg == "--preset") {
             const std::string name = next();
-            if (!panelhost::preset_variables(name, preset)) usage("no preset called " + name);
+            std::vector<panelhost::VariableSetting> check;
+            if (!panelhost::preset_variables(name, check)) usage("no preset called " + name);
+            preset_name = name;
         } else if (arg == "--frames") {
+            frames = whole(1, INT32_MAX);
+        } else if (arg == "--rate") {
+            rate = int(whole(1, 1000));
+        } else if (arg == "--seconds") {
             const std::string text = next();
-            long long count = 0;
-            if (!parse_whole(text, 1, INT32_MAX, count))
-                usage("--frames needs a whole number from 1 to 2147483647, not '" + text + "'");
-            frames = int(count);
+            double value = 0;
+            if (!panelhost::parse_decimal(text, value) || value <= 0 || value > 86400)
+                usage("--seconds needs a number of seconds above 0 and up to 86400, not '" + text + "'");
+            seconds = value;
         } else if (arg == "--zoom") {
-            const std::string text = next();
-            long long factor = 0;
-            if (!parse_whole(text, 1, 16, factor))
-                usage("--zoom needs a whole number from 1 to 16, not '" + text + "'");
-            zoom = int(factor);
+            zoom = int(whole(1, 16));
+        } else if (arg == "--record") {
+            record = true;
+        } else if (arg == "--stats") {
+            stats = true;
         } else if (arg == "--click") {
             const std::string point = next();
             const auto comma = point.find(',');
             long long x = 0, y = 0;
-            if (comma == std::string::npos || !parse_whole(point.substr(0, comma), INT32_MIN, INT32_MAX, x) ||
-                !parse_whole(point.substr(comma + 1), INT32_MIN, INT32_MAX, y))
+            if (comma == std::string::npos ||
+                !panelhost::parse_whole(point.substr(0, comma), INT32_MIN, INT32_MAX, x) ||
+                !panelhost::parse_whole(point.substr(comma + 1), INT32_MIN, INT32_MAX, y))
                 usage("--click needs X,Y, two whole numbers from -2147483648 to 2147483647, not '" + point + "'");
             clicks.emplace_back(int(x), int(y));
         } else if (arg == "--set") {
             const std::string setting = next();
             const auto equals = setting.find('=');
-            if (equals == std::string::npos) usage("--set needs ID=VALUE, not '" + setting + "'");
+            if (equals == std::string::npos) usage("--set needs VAR=VALUE, not '" + setting + "'");
             const std::string id_text = setting.substr(0, equals), value_text = setting.substr(equals + 1);
-            long long id = 0;
+            std::int32_t id = 0;
             double value = 0;
-            if (!parse_whole(id_text, INT32_MIN, INT32_MAX, id))
-                usage("--set " + setting +
-                      ": the variable id must be a whole number from -2147483648 to 2147483647, not '" + id_text + "'");
-            if (!parse_decimal(value_text, value))
+            std::string why;
+            if (!panelhost::parse_variable(id_text, id, why)) usage("--set " + setting + ": " + why);
+            if (!panelhost::parse_decimal(value_text, value))
                 usage("--set " + setting + ": the value must be a finite decimal number, not '" + value_text + "'");
-            settings.emplace_back(std::int32_t(id), value);
+            settings.emplace_back(id, value);
         } else if (arg.rfind("--", 0) == 0) {
             usage("unknown option " + arg);
         } else {
             paths.push_back(arg);
         }
     }
+    if (frames && seconds) usage("--frames and --seconds both say how long to run: give one");
+    const bool panel_mode = (paths.size() == 1 && is_panel_file(paths[0])) ||
+                            (paths.empty() && GetFileAttributesW(to_wide(program_folder() + "default.cfg").c_str()) !=
+                                                  INVALID_FILE_ATTRIBUTES);
+    if (paths.empty() && panel_mode) paths.push_back(program_folder() + "default.cfg");
+    for (const auto& path : paths)
+        if (is_panel_file(path) && paths.size() > 1) usage("a panel file runs on its own, without other gauges");
     if (paths.empty()) {
         paths = modules_beside_program();
         if (paths.empty()) {
@@ -296,36 +334,122 @@ int main()
             return 0;
         }
     }
+
+    // Everything is read and checked before any gauge runs.
+    std::vector<std::string> problems;
+    std::vector<panelhost::ScenarioStep> steps;
+    if (!scenario_file.empty())
+        if (const auto text = read_text(scenario_file, problems))
+            panelhost::parse_scenario(scenario_file, *text, steps, problems);
+    std::vector<panelhost::PanelPlacement> placements;
+    std::vector<std::optional<panelhost::Image>> backgrounds;
+    if (panel_mode) {
+        panelhost::PanelFile file;
+        if (const auto text = read_text(paths[0], problems)) {
+            if (panelhost::parse_panel_file(paths[0], *text, file, problems)) {
+                try {
+                    placements = panelhost::resolve_panel(paths[0], file, gauges_folder);
+                } catch (const panelhost::PanelError& error) {
+                    problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+                }
+                const std::string panel_folder = paths[0].substr(0, paths[0].find_last_of("\\/") + 1);
+                for (const auto& window : file.windows) {
+                    backgrounds.emplace_back();
+                    if (window.background.empty()) continue;
+                    try {
+                        backgrounds.back() = panelhost::read_bitmap_file(
+                            panel_folder + window.background,
+                            panelhost::line_error(paths[0], window.background_line, "file=" + window.background));
+                    } catch (const panelhost::PanelError& error) {
+                        problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+                    }
+                }
+            }
+        }
+    } else {
+        for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+    }
+    if (!problems.empty()) return report(problems);
+
+    const bool fly = panel_mode && !preset_name;
+    std::vector<panelhost::VariableSetting> preset;
+    if (!fly) panelhost::preset_variables(preset_name.value_or("cruise"), preset);
+    panelhost::RunSettings run;
+    run.rate = rate;
+    run.fly = fly;
+    run.steps = steps;
+    for (const auto& [id, value] : settings) run.held[id] = value;
+    double length = fly ? panelhost::Flight::length_seconds : 0;
+    for (const auto& step : steps) length = std::max(length, step.time);
+    run.frames = frames    ? *frames
+                 : seconds ? std::max(1LL, (long long)(*seconds * rate + 0.5))
+                           : std::max(2LL, (long long)(length * rate) + 1);
+    if (!frames && !seconds && !panel_mode) run.frames = 2;
+    run.progress = run.frames > 2 * rate;
+    std::optional<panelhost::Recorder> recorder;
+    if (record) recorder.emplace(rate, (rate + 8) / 9);  // at most about 9 frames a second in the preview
+    run.recorder = &recorder;
+    run.sheet_frames = record ? 8 : 0;
+    run.compose_every_frame = stats;  // so that the times are those of a panel on the screen
     const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
 
     try {
         panelhost::PanelHost host;
         for (const auto& [id, value] : preset) host.set_variable(id, value);
-        for (const auto& [id, value] : settings) host.set_variable(id, value);
-        const std::vector<std::string> names = picture_names(paths);
+        panelhost::Panel panel(host, placements, backgrounds, !panel_mode);
+        panel.start();
+        // Positions the scenario names must lie on the panel.
+        for (const auto& step : steps) {
+            using Action = panelhost::ScenarioStep::Action;
+            const bool positioned =
+                step.action == Action::press || step.action == Action::drag || step.action == Action::click;
+            if (positioned && (step.x < 0 || step.y < 0 || step.x >= panel.width() || step.y >= panel.height()))
+                problems.push_back(panelhost::line_error(
+                    scenario_file,
+                    step.line,
+                    std::to_string(step.x) + "," + std::to_string(step.y) + " lies outside the panel (" +
+                        std::to_string(panel.width()) + " x " + std::to_string(panel.height()) + ")"));
+        }
+        if (!problems.empty()) return report(problems);
+        for (const auto& [x, y] : clicks) {
+            if (panel_mode) {
+                panel.press(x, y);
+                panel.release();
+            } else {
+                for (const auto& placement : panel.placements()) placement.gauge->click(x, y);
+            }
+        }
+        panelhost::RunResult result = panelhost::run_panel(host, panel, run);
         std::vector<Picture> pictures;
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            panelhost::Gauge& gauge = host.load(paths[i]);
-            gauge.start();
-            for (const auto& [x, y] : clicks) gauge.click(x, y);
-            for (int frame = 0; frame < frames; ++frame) gauge.frame();
-            pictures.push_back({folder + names[i] + ".png",
-                                names[i] == stem(paths[i]) ? "" : "the picture of " + paths[i],
-                                zoomed(gauge.frame_image(), zoom)});
-            gauge.kill();
+        if (!panel_mode) {
+            const std::vector<std::string> names = picture_names(paths);
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                pictures.push_back({folder + names[i] + ".png",
+                                    names[i] == stem(paths[i]) ? "" : "the picture of " + paths[i],
+                                    zoomed(panel.placements()[i].gauge->frame_image(), zoom),
+                                    {}});
         }
-        if (pictures.size() > 1) {
-            std::vector<std::pair<std::string, panelhost::Image>> side_by_side;
-            for (const auto& picture : pictures) side_by_side.emplace_back(picture.file, picture.image);
-            pictures.push_back({folder + "panel.png", "every gauge side by side", compose_panel(side_by_side)});
+        panel.kill();
+        if (panel_mode || paths.size() > 1)
+            pictures.push_back({folder + "panel.png",
+                                panel_mode ? "the last frame" : "every gauge side by side",
+                                zoomed(result.last, zoom),
+                                {}});
+        for (auto& [name, image] : result.snapshots)
+            pictures.push_back({folder + name, "a snapshot", zoomed(image, zoom), {}});
+        if (recorder) {
+            pictures.push_back({folder + "panel-frames.png",
+                                "eight moments of the run",
+                                panelhost::frame_sheet(result.sheet, 2, 2),
+                                {}});
+            Picture animation{folder + "panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
+            pictures.push_back(std::move(animation));
         }
-        if (!CreateDirectoryW(to_wide(out).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            const DWORD error = GetLastError();
-            std::fprintf(
-                stderr, "panelhost: cannot make the folder %s: %s\n", out.c_str(), system_message(error).c_str());
-            return 1;
-        }
+        if (stats) std::printf("panelhost: %s\n", panelhost::frame_statistics(result.frame_seconds, rate).c_str());
+        if (!make_folders(out)) return 1;
         if (!write_pictures(pictures)) return 1;
+    } catch (const panelhost::PanelError& error) {
+        return report(error.problems);
     } catch (const panelhost::HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         return 1;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the panel host on its
-# built-in default: every gauge module it finds beside itself, each drawn to
-# a PNG in build/panel/; and makes build/dist/, what a panel author installs.
+# Installs what is missing, builds everything and runs the panel host. With
+# no arguments it flies the built-in default, the eight gauges on the default
+# panel through a whole flight, into build/panel/: the last frame, a sheet of
+# eight moments and the animated preview. Arguments go to the panel host.
+# It also makes build/dist/, what a panel author installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +14,16 @@ cmake --build build -j"$(nproc)"
 cmake --build build --target dist
 echo "run: the gauges to install, with their panel lines and reference pages, are in build/dist/"
 
-mkdir -p build/panel
+default=0
+if [ $# -eq 0 ]; then
+    default=1
+    set -- --record
+fi
 status=0
 build/wine-run build/bin/panelhost.exe --out build/panel "$@" || status=$?
 build/wine-run --stop
+if [ $status -eq 0 ] && [ $default -eq 1 ]; then
+    echo "The default flight is in build/panel/: panel-animation.png (animated; open it in a web browser),"
+    echo "panel-frames.png (eight moments of it) and panel.png (its last frame)."
+fi
 exit $status

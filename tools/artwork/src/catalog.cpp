@@ -41,6 +41,11 @@ const std::vector<BitmapResource>& bitmap_catalog()
             resource({"LeverBank"}, leverbank::mixture_knob, mixture_knob),
             resource({"EngineReadout"}, enginereadout::face, monitor_face),
             resource({"DeiceSwitches"}, deiceswitches::strip_off, switch_strip_off),
+            {{"Panel"},
+             panel_background_id,
+             panel_background_size.width,
+             panel_background_size.height,
+             panel_background},
         };
         // The selector in page order.
         const MonitorPage pages[] = {

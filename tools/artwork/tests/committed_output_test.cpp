@@ -13,7 +13,7 @@ TEST(CommittedOutput, RegeneratingReproducesEveryCommittedFile)
 {
     const Generation& g = generated_everything();
     ASSERT_TRUE(g.problems.empty()) << g.problems.front();
-    EXPECT_EQ(g.files.size(), 32u);  // 30 bitmaps and 2 sounds
+    EXPECT_EQ(g.files.size(), 33u);  // 30 gauge bitmaps, the default panel's background and 2 sounds
     const std::vector<std::string> differences = compare_with(committed_resources(), g.files);
     EXPECT_TRUE(differences.empty()) << differences.front() << " (run the regenerate target and commit resources/)";
 }

@@ -31,3 +31,11 @@ Drawing monitor_knob(MonitorPage page);
 // Heat and anti-ice switches: column 0..4.
 Drawing switch_strip_off();
 Drawing switch_on(int column);
+
+// The default panel's background.
+struct PanelBackgroundSize {
+    int width, height;
+};
+inline constexpr PanelBackgroundSize panel_background_size{890, 330};
+inline constexpr int panel_background_id = 1;
+Drawing panel_background();

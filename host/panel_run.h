@@ -1,0 +1,43 @@
+// Running a panel frame by frame: the flight (when it flies) and the
+// scenario's steps before each frame, the frame itself, and what the run
+// keeps of it (the last picture, snapshots, the animation, frame times).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flight.h"
+#include "panel.h"
+#include "recorder.h"
+#include "scenario.h"
+
+namespace panelhost {
+
+struct RunSettings {
+    int rate = 18;                        // frames a second of panel time
+    long long frames = 2;                 // how many
+    bool fly = false;                     // the default flight drives the variables
+    std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
+    std::vector<ScenarioStep> steps;
+    std::optional<Recorder>* recorder = nullptr;
+    int sheet_frames = 0;              // how many moments of the run to keep for a frame sheet
+    bool progress = false;             // report progress on the terminal while it runs
+    bool compose_every_frame = false;  // make the panel's picture each frame, as a window shows it
+};
+
+struct RunResult {
+    Image last;
+    std::vector<std::pair<std::string, Image>> snapshots;  // file name, picture
+    std::vector<Image> sheet;
+    std::vector<double> frame_seconds;  // how long each frame took
+};
+
+RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings);
+
+// "N frames at R a second: ..." with how many missed their slot.
+std::string frame_statistics(const std::vector<double>& frame_seconds, int rate);
+
+}  // namespace panelhost

@@ -1,0 +1,141 @@
+// A panel of fixture gauges: the mouse at a panel position reaches the
+// topmost gauge there in that gauge's own pixels, scaled boxes included,
+// and the picture puts each gauge in its box over its window.
+#include <array>
+
+#include "panel.h"
+#include "test_support.h"
+
+using namespace panelhost;
+
+namespace {
+
+constexpr std::uint32_t report_position = 0x9000;
+constexpr int fixture_width = 64, fixture_height = 48;  // the fixture's face
+
+struct Report {
+    std::string module;
+    int x, y;
+    bool operator==(const Report&) const = default;
+};
+void PrintTo(const Report& r, std::ostream* out) { *out << r.module << " (" << r.x << ", " << r.y << ")"; }
+
+// The gauge positions the fixture's callbacks reported, in order.
+std::vector<Report> reports(const PanelHost& host)
+{
+    std::vector<Report> seen;
+    for (const auto& event : host.key_events())
+        if (event.event_id == report_position)
+            seen.push_back({event.module, std::int16_t(event.value >> 16), std::int16_t(event.value & 0xFFFF)});
+    return seen;
+}
+
+// FixtureGauge at its own size at (10, 10); FixtureTwin at (40, 20), twice
+// as large, over part of it.
+class PanelTest : public HostTest {
+protected:
+    std::unique_ptr<Panel> panel;
+    void SetUp() override
+    {
+        const std::vector<PanelPlacement> placements = {
+            {"p.cfg:2: gauge00", fixture_path("FixtureGauge"), "", 0, 10, 10, 0, 0, nullptr},
+            {"p.cfg:3: gauge01",
+             fixture_path("FixtureTwin"),
+             "fixture_gauge",
+             0,
+             40,
+             20,
+             2 * fixture_width,
+             2 * fixture_height,
+             nullptr},
+        };
+        panel = std::make_unique<Panel>(host, placements, std::vector<std::optional<Image>>{std::nullopt}, false);
+        panel->start();
+        host.clear_log();
+    }
+};
+
+}  // namespace
+
+TEST_F(PanelTest, TheMouseReachesTheTopmostGaugeInItsOwnPixels)
+{
+    // The fixture's drag area, (44, 0) to (63, 47), reports where it is
+    // pressed and dragged, counted from the area.
+    panel->press(10 + 8, 10 + 10);  // FixtureGauge alone: its own pixels (8, 10), no area there
+    panel->release();
+    panel->press(40 + 2 * 50, 20 + 2 * 10);  // on the twin, drawn twice as large: its (50, 10)
+    panel->move(40 + 2 * 52 + 1, 20 + 2 * 30 + 1);
+    panel->move(0, 0);  // off both gauges, the button still held: still the twin's, at its (-20, -10)
+    panel->release();
+    panel->press(10 + 50, 10 + 5);  // FixtureGauge's drag area, where the twin does not cover it
+    panel->release();
+    EXPECT_EQ(reports(host),
+              (std::vector<Report>{{"FixtureTwin.gau", 6, 10},
+                                   {"FixtureTwin.gau", 8, 30},
+                                   {"FixtureTwin.gau", -64, -10},
+                                   {"FixtureGauge.gau", 6, 5}}));
+}
+
+TEST_F(PanelTest, ThePictureHoldsEachGaugeInItsBox)
+{
+    panel->frame();
+    // A window without a background spans its gauges and a margin.
+    EXPECT_EQ(panel->width(), 40 + 2 * fixture_width + 16);
+    EXPECT_EQ(panel->height(), 20 + 2 * fixture_height + 16);
+    const Image picture = panel->picture();
+    const Image& own = panel->placements()[0].gauge->frame_image();
+    const Image& twin = panel->placements()[1].gauge->frame_image();
+    const int x = 3, y = 40;  // a point of FixtureGauge that the twin leaves uncovered
+    ASSERT_FALSE(is_transparent(own.at(x, y)));
+    EXPECT_EQ(picture.at(10 + x, 10 + y), own.at(x, y) | 0xFF000000u);
+    // Twice as large, without blur: each of its pixels a block of two by two.
+    for (const auto& [tx, ty] : std::vector<std::pair<int, int>>{{20, 20}, {63, 47}, {0, 30}}) {
+        if (is_transparent(twin.at(tx, ty))) continue;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                EXPECT_EQ(picture.at(40 + 2 * tx + dx, 20 + 2 * ty + dy), twin.at(tx, ty) | 0xFF000000u)
+                    << tx << "," << ty;
+    }
+}
+
+TEST(PanelRefusals, EveryGaugeThatCannotRunIsNamedAndNoneRuns)
+{
+    PanelHost host;
+    auto placed = [](const char* where, const char* module, const char* gauge_name) {
+        return PanelPlacement{where, fixture_path(module), gauge_name, 0, 0, 0, 0, 0, nullptr};
+    };
+    try {
+        Panel panel(host,
+                    {placed("p.cfg:2: gauge00", "FixtureGauge", ""),
+                     placed("p.cfg:3: gauge01", "FixtureTwin", "another_gauge"),
+                     placed("p.cfg:4: gauge02", "NoSuchFixture", "")},
+                    {std::nullopt},
+                    false);
+        FAIL() << "the panel was made";
+    } catch (const PanelError& error) {
+        EXPECT_EQ(error.problems,
+                  (std::vector<std::string>{
+                      "p.cfg:3: gauge01: FixtureTwin.gau holds no gauge called 'another_gauge' (its gauge is "
+                      "'fixture_gauge')",
+                      "p.cfg:4: gauge02: NoSuchFixture.gau: no such file: " + fixture_path("NoSuchFixture")}));
+    }
+}
+
+TEST(PanelRefusals, AGaugeRefusedAtItsStartIsNamedBeforeAnyFrame)
+{
+    PanelHost host;
+    Panel panel(host,
+                {{"p.cfg:2: gauge00", fixture_path("FixtureGauge"), "", 0, 0, 0, 0, 0, nullptr},
+                 {"p.cfg:3: gauge01", fixture_path("FixtureMouseNoEnd"), "", 0, 0, 0, 0, 0, nullptr}},
+                {std::nullopt},
+                false);
+    try {
+        panel.start();
+        FAIL() << "the panel started";
+    } catch (const PanelError& error) {
+        ASSERT_EQ(error.problems.size(), 1u);
+        EXPECT_EQ(error.problems[0].rfind("p.cfg:3: gauge01: FixtureMouseNoEnd.gau: mouse list record 3", 0), 0u)
+            << error.problems[0];
+    }
+    EXPECT_TRUE(host.calls_to("update_elements").empty()) << "no frame ran";
+}
