@@ -186,26 +186,6 @@ bool is_panel_file(const std::string& path)
     return path.size() > 4 && panelhost::same_name(path.substr(path.size() - 4), ".cfg");
 }
 
-// The text of a file, or nullopt after saying why it cannot be read.
-std::optional<std::string> read_text(const std::string& path, std::vector<std::string>& problems)
-{
-    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        problems.push_back(path + ": cannot be read: " + system_message(error, path));
-        return std::nullopt;
-    }
-    std::string text(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    const bool ok = ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
-    CloseHandle(file);
-    if (!ok) {
-        problems.push_back(path + ": cannot be read whole");
-        return std::nullopt;
-    }
-    return text;
-}
-
 // Makes folder and every folder on its way; returns false after saying why.
 bool make_folders(const std::string& folder)
 {
@@ -339,33 +319,12 @@ int main()
     std::vector<std::string> problems;
     std::vector<panelhost::ScenarioStep> steps;
     if (!scenario_file.empty())
-        if (const auto text = read_text(scenario_file, problems))
+        if (const auto text = panelhost::read_text_file(scenario_file, problems))
             panelhost::parse_scenario(scenario_file, *text, steps, problems);
     std::vector<panelhost::PanelPlacement> placements;
     std::vector<std::optional<panelhost::Image>> backgrounds;
     if (panel_mode) {
-        panelhost::PanelFile file;
-        if (const auto text = read_text(paths[0], problems)) {
-            if (panelhost::parse_panel_file(paths[0], *text, file, problems)) {
-                try {
-                    placements = panelhost::resolve_panel(paths[0], file, gauges_folder);
-                } catch (const panelhost::PanelError& error) {
-                    problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-                }
-                const std::string panel_folder = paths[0].substr(0, paths[0].find_last_of("\\/") + 1);
-                for (const auto& window : file.windows) {
-                    backgrounds.emplace_back();
-                    if (window.background.empty()) continue;
-                    try {
-                        backgrounds.back() = panelhost::read_bitmap_file(
-                            panel_folder + window.background,
-                            panelhost::line_error(paths[0], window.background_line, "file=" + window.background));
-                    } catch (const panelhost::PanelError& error) {
-                        problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-                    }
-                }
-            }
-        }
+        panelhost::read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
     } else {
         for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
     }
