@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "identifiers.h"
-#include "live_panel.h"
+#include "panel.h"
 #include "presets.h"
 #include "system_text.h"
 #include "vocabulary.h"
@@ -16,7 +16,8 @@ namespace panelhost {
 
 namespace {
 
-constexpr const char* usage_text = "usage: panelhost --live [--rate N] [--verbose] GAUGE.gau...\n";
+constexpr const char* usage_text =
+    "usage: panelhost --live [--rate N] [--preset cruise|cold] [--gauges DIR] [--verbose] PANEL.cfg | GAUGE.gau...\n";
 
 int usage(const std::string& problem)
 {
@@ -34,12 +35,12 @@ void say(const std::string& text)
 // a process; its window routine finds the session here.
 struct Session {
     PanelHost host;
-    std::unique_ptr<LivePanel> panel;
+    std::unique_ptr<Panel> panel;
     HWND window = nullptr;
     HWND tooltip = nullptr;
     bool verbose = false;
     Image picture;
-    const PlacedGauge* pressed = nullptr;  // the gauge that has the mouse from press to release
+    const PanelPlacement* pressed = nullptr;  // the gauge that has the mouse from press to release
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
     std::string tooltip_text;
@@ -69,7 +70,7 @@ void guarded(Work work)
 
 void next_frame()
 {
-    for (const PlacedGauge& place : session->panel->places()) place.gauge->frame();
+    session->panel->frame();
     session->picture = session->panel->picture();
     InvalidateRect(session->window, nullptr, FALSE);
 }
@@ -153,9 +154,9 @@ LRESULT CALLBACK tooltip_routine(HWND window, UINT message, WPARAM wparam, LPARA
 // What lies under a point of the window: its cursor and tooltip.
 MouseHit hit_at(int x, int y)
 {
-    int local_x = 0, local_y = 0;
-    const PlacedGauge* place = session->panel->gauge_at(x, y, local_x, local_y);
-    return place ? place->gauge->hit_test(local_x, local_y) : MouseHit{};
+    int gauge_x = 0, gauge_y = 0;
+    const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
+    return placement ? placement->gauge->hit_test(gauge_x, gauge_y) : MouseHit{};
 }
 
 void set_cursor(std::int32_t cursor)
@@ -170,25 +171,25 @@ void set_cursor(std::int32_t cursor)
 
 std::string point_text(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
+// Presses, drags and releases go to the panel, which hands them to the
+// gauge pressed in its own pixels; a drag follows the pointer beyond the
+// gauge's edges.
 void press(int x, int y)
 {
-    int local_x = 0, local_y = 0;
-    const PlacedGauge* place = session->panel->gauge_at(x, y, local_x, local_y);
-    if (!place) return;
-    session->pressed = place;
+    int gauge_x = 0, gauge_y = 0;
+    const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
+    if (!placement) return;
+    session->pressed = placement;
     SetCapture(session->window);
-    note("press " + place->gauge->module_name() + " at " + point_text(local_x, local_y));
-    place->gauge->press(local_x, local_y);
+    note("press " + placement->gauge->module_name() + " at " + point_text(gauge_x, gauge_y));
+    session->panel->press(x, y);
 }
 
-// The pointer, in the pressed gauge's pixels wherever it is: a drag follows
-// it beyond the gauge's edges.
 void move(int x, int y)
 {
     if (session->pressed) {
-        const int local_x = x - session->pressed->x, local_y = y - session->pressed->y;
-        note("drag " + session->pressed->gauge->module_name() + " to " + point_text(local_x, local_y));
-        session->pressed->gauge->move(local_x, local_y);
+        note("drag " + session->pressed->gauge->module_name() + " to panel " + point_text(x, y));
+        session->panel->move(x, y);
     }
     show_tooltip(hit_at(x, y).help_id, x, y);
 }
@@ -197,7 +198,7 @@ void release()
 {
     if (!session->pressed) return;
     note("release " + session->pressed->gauge->module_name());
-    session->pressed->gauge->release();
+    session->panel->release();
     session->pressed = nullptr;
     ReleaseCapture();
 }
@@ -280,15 +281,24 @@ int live_mode(const std::vector<std::string>& args)
 {
     int rate = 18;
     bool verbose = false;
+    std::string preset_name = "cruise", gauges_folder;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        auto value = [&] { return i + 1 < args.size() ? args[++i] : std::string(); };
         if (args[i] == "--rate") {
-            const std::string text = i + 1 < args.size() ? args[++i] : "";
+            const std::string text = value();
             char* end = nullptr;
-            const long value = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || value < 1 || value > 100)
+            const long number = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || number < 1 || number > 100)
                 return usage("--rate needs a whole number of frames a second from 1 to 100, not '" + text + "'");
-            rate = int(value);
+            rate = int(number);
+        } else if (args[i] == "--preset") {
+            preset_name = value();
+            std::vector<VariableSetting> ignored;
+            if (!preset_variables(preset_name, ignored)) return usage("no preset called " + preset_name);
+        } else if (args[i] == "--gauges") {
+            gauges_folder = value();
+            if (gauges_folder.empty()) return usage("--gauges needs a folder");
         } else if (args[i] == "--verbose") {
             verbose = true;
         } else if (args[i].rfind("--", 0) == 0) {
@@ -297,7 +307,8 @@ int live_mode(const std::vector<std::string>& args)
             paths.push_back(args[i]);
         }
     }
-    if (paths.empty()) return usage("--live needs a gauge module");
+    if (paths.empty()) return usage("--live needs a panel file or gauge modules");
+    const bool panel_file = paths.size() == 1 && is_panel_file(paths[0]);
 
     Session live;
     session = &live;
@@ -306,12 +317,20 @@ int live_mode(const std::vector<std::string>& args)
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
     try {
+        // Everything is read, and every module loaded and checked, before a
+        // window opens.
+        std::vector<PanelPlacement> placements;
+        std::vector<std::optional<Image>> backgrounds;
+        std::vector<std::string> problems;
+        if (panel_file)
+            read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
+        else
+            for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+        if (!problems.empty()) throw PanelError(problems);
         std::vector<VariableSetting> preset;
-        preset_variables("cruise", preset);
+        preset_variables(preset_name, preset);
         for (const auto& [id, value] : preset) live.host.set_variable(id, value);
-        // Every module is loaded, and refused, before a window opens.
-        std::vector<Gauge*> gauges;
-        for (const auto& path : paths) gauges.push_back(&live.host.load(path));
+        live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
         // The window exists and is active before the gauges start: a gauge
         // that makes a sound finds its window then.
         live.window = open_window(title);
@@ -324,8 +343,7 @@ int live_mode(const std::vector<std::string>& args)
         ShowWindow(live.window, SW_SHOWNORMAL);
         SetForegroundWindow(live.window);
         SetActiveWindow(live.window);
-        for (Gauge* gauge : gauges) gauge->start();
-        live.panel = std::make_unique<LivePanel>(gauges);
+        live.panel->start();
         RECT frame{0, 0, live.panel->width(), live.panel->height()};
         AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
         SetWindowPos(
@@ -335,8 +353,6 @@ int live_mode(const std::vector<std::string>& args)
         SetTimer(live.window, 1, UINT(1000 / rate), nullptr);
         POINT origin{0, 0};
         ClientToScreen(live.window, &origin);
-        for (const PlacedGauge& place : live.panel->places())
-            say(place.gauge->module_name() + " at " + point_text(place.x, place.y));
         say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) + " x " +
             std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
         MSG message;
@@ -345,7 +361,10 @@ int live_mode(const std::vector<std::string>& args)
             DispatchMessageW(&message);
         }
         if (!live.fault.empty()) throw HostError(live.fault);
-        for (Gauge* gauge : gauges) gauge->kill();
+        live.panel->kill();
+    } catch (const PanelError& error) {
+        for (const auto& problem : error.problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+        status = 1;
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         status = 1;

@@ -181,11 +181,6 @@ const char usage_text[] =
     std::exit(2);
 }
 
-bool is_panel_file(const std::string& path)
-{
-    return path.size() > 4 && panelhost::same_name(path.substr(path.size() - 4), ".cfg");
-}
-
 // Makes folder and every folder on its way; returns false after saying why.
 bool make_folders(const std::string& folder)
 {
@@ -301,12 +296,12 @@ int main()
         }
     }
     if (frames && seconds) usage("--frames and --seconds both say how long to run: give one");
-    const bool panel_mode = (paths.size() == 1 && is_panel_file(paths[0])) ||
+    const bool panel_mode = (paths.size() == 1 && panelhost::is_panel_file(paths[0])) ||
                             (paths.empty() && GetFileAttributesW(to_wide(program_folder() + "default.cfg").c_str()) !=
                                                   INVALID_FILE_ATTRIBUTES);
     if (paths.empty() && panel_mode) paths.push_back(program_folder() + "default.cfg");
     for (const auto& path : paths)
-        if (is_panel_file(path) && paths.size() > 1) usage("a panel file runs on its own, without other gauges");
+        if (panelhost::is_panel_file(path) && paths.size() > 1) usage("a panel file runs on its own, without other gauges");
     if (paths.empty()) {
         paths = modules_beside_program();
         if (paths.empty()) {

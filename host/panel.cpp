@@ -158,6 +158,11 @@ Image read_bitmap_file(const std::string& path, const std::string& where)
     throw PanelError({where + ": the background bitmap " + path + " cannot be used: " + why});
 }
 
+bool is_panel_file(const std::string& path)
+{
+    return path.size() > 4 && same_name(path.substr(path.size() - 4), ".cfg");
+}
+
 std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems)
 {
     HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -53,6 +53,9 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
 // PanelError with where in front.
 Image read_bitmap_file(const std::string& path, const std::string& where);
 
+// A panel file by its name: one that ends in .cfg, in any case.
+bool is_panel_file(const std::string& path);
+
 // The text of a file, or nullopt after adding why it cannot be read to
 // problems.
 std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems);

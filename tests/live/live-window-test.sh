@@ -3,12 +3,13 @@
 # synthetic mouse input through the X server, and checked by screenshot.
 # Run under xvfb-run, in the folder of the programs and modules:
 #
-#   live-window-test.sh WINE_RUN OUT_DIR
+#   live-window-test.sh WINE_RUN PANEL.cfg OUT_DIR
 #
 # No step is timed: each wait polls for what it waits for, a bounded
 # number of times, and fails when it never comes.
 wine_run=$1
-out=$2
+panel=$2
+out=$3
 mkdir -p "$out"
 log=$out/live.log
 rm -f "$log"
@@ -40,13 +41,13 @@ poll() {
 "$wine_run" --stop
 trap '"$wine_run" --stop' EXIT
 
-"$wine_run" panelhost.exe --live --verbose LeverBank.gau DeiceSwitches.gau >"$log" 2>&1 &
+"$wine_run" panelhost.exe --live --verbose --gauges . "$panel" >"$log" 2>&1 &
 live=$!
 
 shown() { grep -q '^live: panel at screen' "$log" || { kill -0 "$live" 2>/dev/null || fail "panelhost ended"; false; }; }
 poll 300 shown || fail "the window never came up"
 origin=$(sed -n 's/^live: panel at screen \([0-9-]*\),\([0-9-]*\),.*/\1 \2/p' "$log" | tr -d '\r')
-set -- $("$wine_run" live_check.exe --points $origin | tr -d '\r')
+set -- $("$wine_run" live_check.exe "$panel" --points $origin | tr -d '\r')
 [ $# -eq 8 ] || fail "live_check gave no points"
 
 # A press in the throttle column, a drag up it and a release; a click on
@@ -54,11 +55,11 @@ set -- $("$wine_run" live_check.exe --points $origin | tr -d '\r')
 xdotool mousemove "$1" "$2" mousedown 1 mousemove "$3" "$4" mouseup 1 mousemove "$5" "$6" click 1
 
 screenshot_matches() {
-    xwd -root -silent >"$out/screen.xwd" && "$wine_run" live_check.exe "$out/screen.xwd" $origin "$out/live-window.png"
+    xwd -root -silent >"$out/screen.xwd" && "$wine_run" live_check.exe "$panel" "$out/screen.xwd" $origin "$out/live-window.png"
 }
 poll 100 screenshot_matches || fail "the window never showed the panel after the input"
 grep -q '^live: press LeverBank.gau at 70,50' "$log" || fail "the press did not reach the quadrant where it was made"
-grep -q '^live: drag LeverBank.gau to 70,12' "$log" || fail "the drag did not reach the quadrant"
+grep -q '^live: drag LeverBank.gau to panel 86,28' "$log" || fail "the drag did not reach the quadrant"
 grep -q '^live: press DeiceSwitches.gau at 14,24' "$log" || fail "the click did not reach the switches"
 grep -q '^live: cursor hand' "$log" || fail "no hand cursor over the areas"
 
@@ -67,7 +68,7 @@ xdotool mousemove "$7" "$8"
 tooltip() { grep -q '^live: tooltip "Mixture levers"' "$log"; }
 poll 100 tooltip || fail "no tooltip over the mixture levers"
 tooltip_shown() {
-    xwd -root -silent >"$out/screen.xwd" && "$wine_run" live_check.exe --tooltip "$out/screen.xwd" $origin "$out/tooltip.png"
+    xwd -root -silent >"$out/screen.xwd" && "$wine_run" live_check.exe "$panel" --tooltip "$out/screen.xwd" $origin "$out/tooltip.png"
 }
 poll 100 tooltip_shown || fail "the tooltip's window never showed"
 

@@ -1,17 +1,18 @@
 // The live window's test, the host's side: the input the test sends, and
-// what the window must then show. It runs the same gauges through the host
-// without a window, sends them the same input in their own pixels, and
-// compares the panel it draws with a screenshot of the live window.
+// what the window must then show. It runs the test's panel file through the
+// host without a window, sends it the same input, and compares the panel it
+// draws with a screenshot of the live window. The panel's top-left corner
+// stands at SX, SY on the screen.
 //
-//   live_check --points SX SY        the screen points of the input, for a
-//                                    panel whose top-left corner is at SX, SY
-//   live_check SHOT.xwd SX SY OUT.png
+//   live_check PANEL.cfg --points SX SY
+//                                    the screen points of the input
+//   live_check PANEL.cfg SHOT.xwd SX SY OUT.png
 //                                    checks the screenshot (X window dump of
 //                                    the screen); writes the panel's part of
 //                                    it to OUT.png. Status 0 when it shows
 //                                    what the host draws after the input, 1
 //                                    when not (yet), 2 for a usage error.
-//   live_check --tooltip SHOT.xwd SX SY OUT.png
+//   live_check PANEL.cfg --tooltip SHOT.xwd SX SY OUT.png
 //                                    checks that a tooltip shows below the
 //                                    pointer resting over the mixture levers
 #include <windows.h>
@@ -25,44 +26,45 @@
 #include <vector>
 
 #include "last_chance.h"
-#include "live_panel.h"
+#include "panel.h"
 #include "presets.h"
 
 using namespace panelhost;
 
 namespace {
 
-// The input, in each gauge's own pixels: a press in engine 1's throttle
-// column of the quadrant, a drag up it, a release; a click on the first
-// switch; then the pointer rests over the mixture levers, whose tooltip
-// shows.
-const char* const quadrant = "LeverBank.gau";
-const char* const switches = "DeiceSwitches.gau";
+// The input, in each gauge's own pixels (the panel places the quadrant
+// first, the switches second, both at their own size): a press in engine
+// 1's throttle column of the quadrant, a drag up it, a release; a click on
+// the first switch; then the pointer rests over the mixture levers, whose
+// tooltip shows.
 constexpr int press_x = 70, press_y = 50, drag_y = 12;
 constexpr int switch_x = 14, switch_y = 24;
 constexpr int hover_x = 150, hover_y = 34;
 
+// The test's panel file, its modules in the current folder, run as the
+// live window runs it: held at the cruise preset.
 struct Offline {
     PanelHost host;
-    std::vector<Gauge*> gauges;
-    std::unique_ptr<LivePanel> panel;
+    std::unique_ptr<Panel> panel;
 
-    Offline()
+    explicit Offline(const std::string& panel_file)
     {
+        std::vector<PanelPlacement> placements;
+        std::vector<std::optional<Image>> backgrounds;
+        std::vector<std::string> problems;
+        read_panel(panel_file, ".", placements, backgrounds, problems);
+        if (!problems.empty()) throw HostError(problems.front());
         std::vector<VariableSetting> preset;
         preset_variables("cruise", preset);
         for (const auto& [id, value] : preset) host.set_variable(id, value);
-        for (const char* path : {quadrant, switches}) {
-            Gauge& gauge = host.load(path);
-            gauge.start();
-            gauges.push_back(&gauge);
-        }
-        panel = std::make_unique<LivePanel>(gauges);
+        panel = std::make_unique<Panel>(host, placements, backgrounds, false);
+        panel->start();
     }
 
     Image frame()
     {
-        for (Gauge* gauge : gauges) gauge->frame();
+        panel->frame();
         return panel->picture();
     }
 };
@@ -150,12 +152,19 @@ int check_tooltip(const std::string& shot, int hx, int hy, const std::string& ou
 int main(int argc, char** argv)
 {
     last_chance::install("live_check");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 4) {
+        std::fprintf(stderr,
+                     "usage: live_check PANEL.cfg --points SX SY | live_check PANEL.cfg SHOT.xwd SX SY OUT.png | "
+                     "live_check PANEL.cfg --tooltip SHOT.xwd SX SY OUT.png\n");
+        return 2;
+    }
     try {
-        Offline offline;
-        const PlacedGauge& lever = offline.panel->places()[0];
-        const PlacedGauge& switch_panel = offline.panel->places()[1];
-        if (argc == 4 && std::string(argv[1]) == "--points") {
-            const int sx = number(argv[2]), sy = number(argv[3]);
+        Offline offline(args[0]);
+        const PanelPlacement& lever = offline.panel->placements().at(0);
+        const PanelPlacement& switch_panel = offline.panel->placements().at(1);
+        if (args[1] == "--points") {
+            const int sx = number(args[2].c_str()), sy = number(args[3].c_str());
             std::printf("%d %d %d %d %d %d %d %d\n",
                         sx + lever.x + press_x,
                         sy + lever.y + press_y,
@@ -167,20 +176,19 @@ int main(int argc, char** argv)
                         sy + lever.y + hover_y);
             return 0;
         }
-        if (argc == 6 && std::string(argv[1]) == "--tooltip")
-            return check_tooltip(
-                argv[2], number(argv[3]) + lever.x + hover_x, number(argv[4]) + lever.y + hover_y, argv[5]);
-        if (argc != 5) {
-            std::fprintf(stderr,
-                         "usage: live_check --points SX SY | live_check SHOT.xwd SX SY OUT.png | "
-                         "live_check --tooltip SHOT.xwd SX SY OUT.png\n");
-            return 2;
-        }
+        if (args[1] == "--tooltip" && args.size() == 6)
+            return check_tooltip(args[2],
+                                 number(args[3].c_str()) + lever.x + hover_x,
+                                 number(args[4].c_str()) + lever.y + hover_y,
+                                 args[5]);
+        if (args.size() != 5) return std::fprintf(stderr, "live_check: wrong arguments\n"), 2;
         const Image before = offline.frame();
-        lever.gauge->press(press_x, press_y);
-        lever.gauge->move(press_x, drag_y);
-        lever.gauge->release();
-        switch_panel.gauge->click(switch_x, switch_y);
+        Panel& panel = *offline.panel;
+        panel.press(lever.x + press_x, lever.y + press_y);
+        panel.move(lever.x + press_x, lever.y + drag_y);
+        panel.release();
+        panel.press(switch_panel.x + switch_x, switch_panel.y + switch_y);
+        panel.release();
         const Image expected = offline.frame();
         int x = 0, y = 0;
         if (differing_pixels(before, expected, x, y) == 0) {
@@ -190,11 +198,11 @@ int main(int argc, char** argv)
 
         Image screen;
         std::string why;
-        if (!read_xwd(argv[1], screen, why)) {
-            std::fprintf(stderr, "live_check: %s: %s\n", argv[1], why.c_str());
+        if (!read_xwd(args[1], screen, why)) {
+            std::fprintf(stderr, "live_check: %s: %s\n", args[1].c_str(), why.c_str());
             return 1;
         }
-        const int sx = number(argv[2]), sy = number(argv[3]);
+        const int sx = number(args[2].c_str()), sy = number(args[3].c_str());
         if (sx < 0 || sy < 0 || sx + expected.width > screen.width || sy + expected.height > screen.height) {
             std::fprintf(stderr, "live_check: the panel does not lie on the screen\n");
             return 1;
@@ -203,8 +211,8 @@ int main(int argc, char** argv)
         for (int row = 0; row < shown.height; ++row)
             for (int column = 0; column < shown.width; ++column)
                 shown.at(column, row) = screen.at(sx + column, sy + row);
-        if (!write_png(argv[4], shown, why))
-            std::fprintf(stderr, "live_check: cannot write %s: %s\n", argv[4], why.c_str());
+        if (!write_png(args[4], shown, why))
+            std::fprintf(stderr, "live_check: cannot write %s: %s\n", args[4].c_str(), why.c_str());
         const int wrong = differing_pixels(shown, expected, x, y);
         if (wrong != 0) {
             const int stale = differing_pixels(shown, before, x, y);
