@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "host_names.h"
 #include "identifiers.h"
 #include "panel_host.h"
 #include "vocabulary.h"
@@ -167,7 +168,7 @@ std::string describe_gauge(const std::string& path)
     line("|---|---|---|---|");
     for (const auto& [id, readers] : variables_read(gauge, host)) {
         const VariableInfo* info = variable_info(id);
-        line("| " + std::to_string(id) + " | " + (info ? info->name : "") + " | " +
+        line("| " + std::to_string(id) + " | " + variable_name(id) + " | " +
              (info ? info->units : "unknown to this host") + " | " + joined(readers) + " |");
     }
     line();
@@ -186,7 +187,7 @@ std::string describe_gauge(const std::string& path)
                                        : event.low == event.high
                                            ? std::to_string(event.low)
                                            : std::to_string(event.low) + " to " + std::to_string(event.high);
-            line("| " + std::to_string(id) + " (" + hex(id) + ") | " + (info ? info->name : "") + " | " +
+            line("| " + std::to_string(id) + " (" + hex(id) + ") | " + key_event_name(id) + " | " +
                  (info ? info->meaning : "unknown to this host") + " | " +
                  joined({event.areas.begin(), event.areas.end()}) + " | " + values + " |");
         }

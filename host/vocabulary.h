@@ -1,8 +1,9 @@
-// What the host's numbers mean to a person: the name and the units of each
-// host variable, the name and meaning of each key event, the tooltip text
-// behind each help id and the name of each cursor. The numbers themselves
-// stand in gaugekit/identifiers.h; this is the host's side of them, written
-// once for the reference pages and the live window alike.
+// What the host's numbers mean to a person: the units of each host
+// variable, the meaning of each key event, the tooltip text behind each help
+// id and the name of each cursor. The numbers themselves stand in
+// gaugekit/identifiers.h and their names in host_names.h; this is the rest of
+// the host's side of them, written once for the reference pages and the live
+// window alike.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,11 @@ namespace panelhost {
 
 struct VariableInfo {
     std::int32_t id;
-    const char* name;   // as in identifiers.h
     const char* units;  // the raw units, as the gauges' conversions read them
 };
 
 struct KeyEventInfo {
     std::uint32_t id;
-    const char* name;
     const char* meaning;
 };
 
