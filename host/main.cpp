@@ -394,7 +394,7 @@ int main()
         if (recorder) {
             pictures.push_back({folder + "panel-frames.png",
                                 "eight moments of the run",
-                                panelhost::frame_sheet(result.sheet, 2, 2),
+                                panelhost::frame_sheet(result.sheet, result.sheet_captions, 2, 2),
                                 {}});
             Picture animation{folder + "panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
             pictures.push_back(std::move(animation));

@@ -102,7 +102,17 @@ RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
             recorder->add(*picture);
         else if (recorder)
             recorder->pass();
-        if (for_sheet) result.sheet.push_back(*picture);
+        if (for_sheet) {
+            result.sheet.push_back(*picture);
+            char caption[64];
+            std::snprintf(caption,
+                          sizeof caption,
+                          "%.1f s%s%s",
+                          time,
+                          settings.fly ? "  " : "",
+                          settings.fly ? Flight::phase(time).c_str() : "");
+            result.sheet_captions.push_back(caption);
+        }
         if (last) result.last = std::move(*picture);
         if (settings.progress && end - reported >= 1.0) {
             reported = end;

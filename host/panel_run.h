@@ -32,7 +32,8 @@ struct RunResult {
     Image last;
     std::vector<std::pair<std::string, Image>> snapshots;  // file name, picture
     std::vector<Image> sheet;
-    std::vector<double> frame_seconds;  // how long each frame took
+    std::vector<std::string> sheet_captions;  // the time of each, and the flight's phase
+    std::vector<double> frame_seconds;        // how long each frame took
 };
 
 RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings);

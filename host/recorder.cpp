@@ -148,15 +148,74 @@ std::vector<std::uint8_t> Recorder::apng() const
     return out;
 }
 
-Image frame_sheet(const std::vector<Image>& frames, int columns, int shrink)
+namespace {
+
+// text in light grey on colour, drawn by the system into a strip of
+// width x height and copied into image at (x, y).
+void write_caption(Image& image, int x, int y, int width, int height, std::uint32_t colour, const std::string& text)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP strip = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (strip && bits) {
+        HGDIOBJ previous_bitmap = SelectObject(dc, strip);
+        auto* pixels = static_cast<std::uint32_t*>(bits);
+        std::fill(pixels, pixels + std::size_t(width) * height, colour & 0x00FFFFFFu);
+        HFONT font = CreateFontA(height - 2,
+                                 0,
+                                 0,
+                                 0,
+                                 FW_BOLD,
+                                 FALSE,
+                                 FALSE,
+                                 FALSE,
+                                 ANSI_CHARSET,
+                                 OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS,
+                                 ANTIALIASED_QUALITY,
+                                 FIXED_PITCH,
+                                 "Courier New");
+        HGDIOBJ previous_font = SelectObject(dc, font);
+        SetTextColor(dc, RGB(200, 204, 210));
+        SetBkMode(dc, TRANSPARENT);
+        RECT box{0, 0, width, height};
+        std::string shown = text;
+        DrawTextA(dc, shown.data(), int(shown.size()), &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        GdiFlush();
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                if (image.contains(x + column, y + row))
+                    image.at(x + column, y + row) = 0xFF000000u | pixels[std::size_t(row) * width + column];
+        SelectObject(dc, previous_font);
+        DeleteObject(font);
+        SelectObject(dc, previous_bitmap);
+    }
+    if (strip) DeleteObject(strip);
+    if (dc) DeleteDC(dc);
+}
+
+}  // namespace
+
+Image frame_sheet(const std::vector<Image>& frames, const std::vector<std::string>& captions, int columns, int shrink)
 {
     if (frames.empty()) return Image();
-    const int w = frames[0].width / shrink, h = frames[0].height / shrink, gap = 8;
+    constexpr std::uint32_t colour = 0xFF202428;
+    const int w = frames[0].width / shrink, h = frames[0].height / shrink, gap = 8, caption = 18;
     const int rows = (int(frames.size()) + columns - 1) / columns;
     const int used_columns = std::min<int>(columns, int(frames.size()));
-    Image sheet(used_columns * (w + gap) + gap, rows * (h + gap) + gap, 0xFF202428);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        blend(sheet, scaled(frames[i], w, h), gap + int(i % columns) * (w + gap), gap + int(i / columns) * (h + gap));
+    Image sheet(used_columns * (w + gap) + gap, rows * (h + caption + gap) + gap, colour);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const int x = gap + int(i % columns) * (w + gap), y = gap + int(i / columns) * (h + caption + gap);
+        blend(sheet, scaled(frames[i], w, h), x, y);
+        if (i < captions.size()) write_caption(sheet, x, y + h + 1, w, caption - 1, colour, captions[i]);
+    }
     return sheet;
 }
 

@@ -40,8 +40,9 @@ private:
     std::vector<int> delays_;  // in frames of the run
 };
 
-// Frames side by side in rows of columns, each scaled by 1/shrink.
-Image frame_sheet(const std::vector<Image>& frames, int columns, int shrink);
+// Frames side by side in rows of columns, each scaled by 1/shrink, with
+// the caption of each (its time, say) written under it.
+Image frame_sheet(const std::vector<Image>& frames, const std::vector<std::string>& captions, int columns, int shrink);
 
 // Writes bytes to path through a temporary file beside it, so that a failed
 // write leaves nothing half-written. Returns false with the system's words.

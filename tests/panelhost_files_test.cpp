@@ -126,3 +126,32 @@ TEST_F(PanelhostFiles, AFolderThatCannotBeMadeSaysWhatTheSystemSaid)
     ASSERT_NE(at, std::string::npos) << run.output;
     EXPECT_GT(run.output.find_first_of("\r\n", at) - (at + said.size()), 2u) << "the system's text is missing";
 }
+
+TEST_F(PanelhostFiles, APanelThatFaultsPartWayWritesNoPictureAtAll)
+{
+    copy_fixture("FixtureGauge", "gauges\\FixtureGauge.gau");
+    copy_fixture("FixtureFaulting", "gauges\\FixtureFaulting.gau");
+    auto write = [&](const std::string& name, const std::string& text) {
+        HANDLE file =
+            CreateFileW(to_wide(folder + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
+        CloseHandle(file);
+        return folder + "\\" + name;
+    };
+    const std::string panel =
+        write("gauges\\panel.cfg", "[Window00]\ngauge00=FixtureGauge, 0, 0\ngauge01=FixtureFaulting, 80, 0\n");
+    // Frames run, a snapshot is taken, and then the second gauge faults.
+    const std::string scenario = write("steps.txt", "0.2 snapshot early.png\n0.5 set 503 1\n");
+    const std::string out = folder + "\\out";
+    const ProgramRun run = run_program("panelhost",
+                                       "--preset cold --record --seconds 1 --scenario " + quoted(scenario) + " --out " +
+                                           quoted(out) + " " + quoted(panel));
+    EXPECT_EQ(run.exit_code, 1u) << run.output;
+    EXPECT_NE(run.output.find("panelhost: " + panel +
+                              ":3: gauge01: FixtureFaulting.gau: update: the module's code "
+                              "faulted"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(GetFileAttributesW(to_wide(out).c_str()), INVALID_FILE_ATTRIBUTES) << run.output;
+}
