@@ -31,3 +31,8 @@ add_custom_target(reference_pages
     VERBATIM)
 add_test(NAME docs.reference_pages_are_current
     COMMAND ${CMAKE_COMMAND} -DMODE=check ${reference_pages_args} -P ${CMAKE_CURRENT_LIST_DIR}/ReferencePages.cmake)
+
+# The panel lines run as a panel in both forms, every gauge placed.
+add_test(NAME dist.panel_lines_run_in_both_forms
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dist-panel-test.sh ${WINE_RUN} ${CMAKE_BINARY_DIR}/dist-test ${dist_module_files}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
