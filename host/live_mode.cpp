@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "flight.h"
 #include "identifiers.h"
 #include "panel.h"
+#include "panel_run.h"
 #include "presets.h"
 #include "system_text.h"
 #include "vocabulary.h"
@@ -44,7 +47,11 @@ struct Session {
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
     std::string tooltip_text;
-    std::string fault;  // the first gauge fault: the window closes with it
+    std::string fault;             // the first gauge fault: the window closes with it
+    std::optional<Flight> flight;  // flown when the panel flies the default flight
+    double frame_seconds = 1.0 / 18;
+    long long frames = 0;
+    std::string phase;
 };
 
 Session* session = nullptr;
@@ -70,6 +77,18 @@ void guarded(Work work)
 
 void next_frame()
 {
+    if (session->flight) {
+        const double time = double(session->frames) * session->frame_seconds;
+        fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, {});
+        const std::string phase = Flight::phase(time);
+        if (phase != session->phase) {
+            session->phase = phase;
+            char at[32];
+            std::snprintf(at, sizeof at, "%.1f s", time);
+            say(std::string("flight at ") + at + ": " + phase);
+        }
+    }
+    ++session->frames;
     session->panel->frame();
     session->picture = session->panel->picture();
     InvalidateRect(session->window, nullptr, FALSE);
@@ -281,7 +300,8 @@ int live_mode(const std::vector<std::string>& args)
 {
     int rate = 18;
     bool verbose = false;
-    std::string preset_name = "cruise", gauges_folder;
+    std::optional<std::string> preset_name;
+    std::string gauges_folder;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&] { return i + 1 < args.size() ? args[++i] : std::string(); };
@@ -295,7 +315,7 @@ int live_mode(const std::vector<std::string>& args)
         } else if (args[i] == "--preset") {
             preset_name = value();
             std::vector<VariableSetting> ignored;
-            if (!preset_variables(preset_name, ignored)) return usage("no preset called " + preset_name);
+            if (!preset_variables(*preset_name, ignored)) return usage("no preset called " + *preset_name);
         } else if (args[i] == "--gauges") {
             gauges_folder = value();
             if (gauges_folder.empty()) return usage("--gauges needs a folder");
@@ -310,6 +330,18 @@ int live_mode(const std::vector<std::string>& args)
     if (paths.empty()) return usage("--live needs a panel file or gauge modules");
     const bool panel_file = paths.size() == 1 && is_panel_file(paths[0]);
 
+    // Everything is read before the host runs a module of the panel (finding
+    // a gauge by its name looks into the modules with a host of its own).
+    std::vector<PanelPlacement> placements;
+    std::vector<std::optional<Image>> backgrounds;
+    std::vector<std::string> problems;
+    if (panel_file)
+        read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
+    else
+        for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+    if (!problems.empty()) return 1;
+
     Session live;
     session = &live;
     live.verbose = verbose;
@@ -317,19 +349,18 @@ int live_mode(const std::vector<std::string>& args)
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
     try {
-        // Everything is read, and every module loaded and checked, before a
-        // window opens.
-        std::vector<PanelPlacement> placements;
-        std::vector<std::optional<Image>> backgrounds;
-        std::vector<std::string> problems;
-        if (panel_file)
-            read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
-        else
-            for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
-        if (!problems.empty()) throw PanelError(problems);
-        std::vector<VariableSetting> preset;
-        preset_variables(preset_name, preset);
-        for (const auto& [id, value] : preset) live.host.set_variable(id, value);
+        // Every module is loaded and checked before a window opens.
+        // A panel file flies the default flight unless a preset is named;
+        // modules on their own are held at the cruise preset.
+        live.frame_seconds = 1.0 / rate;
+        if (panel_file && !preset_name) {
+            live.flight.emplace();
+            for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
+        } else {
+            std::vector<VariableSetting> preset;
+            preset_variables(preset_name.value_or("cruise"), preset);
+            for (const auto& [id, value] : preset) live.host.set_variable(id, value);
+        }
         live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
         // The window exists and is active before the gauges start: a gauge
         // that makes a sound finds its window then.

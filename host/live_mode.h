@@ -10,8 +10,10 @@ namespace panelhost {
 // args: the command line after --live:
 //   [--rate N] [--preset cruise|cold] [--gauges DIR] [--verbose] PANEL.cfg | GAUGE.gau...
 // Opens a window that shows the panel (a panel file, its modules found as
-// the pictures find them, or modules side by side), holds the host
-// variables at the preset (cruise by default), updates it N times a second
+// the pictures find them, or modules side by side), flies the default
+// flight for a panel file unless a preset is named (saying on its output
+// when a phase begins), else holds the host variables at the preset (cruise
+// by default), updates it N times a second
 // (18 by default) and delivers the mouse: a press, drag and release to the
 // area under the pointer (Gauge::press, move and release, through the
 // panel), the area's cursor and its tooltip. Escape or closing the window

@@ -41,7 +41,7 @@ poll() {
 "$wine_run" --stop
 trap '"$wine_run" --stop' EXIT
 
-"$wine_run" panelhost.exe --live --verbose --gauges . "$panel" >"$log" 2>&1 &
+"$wine_run" panelhost.exe --live --verbose --preset cruise --gauges . "$panel" >"$log" 2>&1 &
 live=$!
 
 shown() { grep -q '^live: panel at screen' "$log" || { kill -0 "$live" 2>/dev/null || fail "panelhost ended"; false; }; }
