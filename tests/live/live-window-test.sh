@@ -3,13 +3,18 @@
 # synthetic mouse input through the X server, and checked by screenshot.
 # Run under xvfb-run, in the folder of the programs and modules:
 #
-#   live-window-test.sh WINE_RUN PANEL.cfg OUT_DIR
+#   live-window-test.sh WINE_RUN PANEL.cfg OUT_DIR ALSA_CONFIG CAPTURE_FILE
+#
+# ALSA_CONFIG makes the default sound device write what it plays to
+# CAPTURE_FILE, so that the switch's click can be heard.
 #
 # No step is timed: each wait polls for what it waits for, a bounded
 # number of times, and fails when it never comes.
 wine_run=$1
 panel=$2
 out=$3
+alsa_config=$4
+capture=$5
 mkdir -p "$out"
 log=$out/live.log
 rm -f "$log"
@@ -41,7 +46,8 @@ poll() {
 "$wine_run" --stop
 trap '"$wine_run" --stop' EXIT
 
-"$wine_run" panelhost.exe --live --verbose --preset cruise --gauges . "$panel" >"$log" 2>&1 &
+rm -f "$capture"
+WINE_RUN_ALSA_CONFIG=$alsa_config "$wine_run" panelhost.exe --live --verbose --preset cruise --gauges . "$panel" >"$log" 2>&1 &
 live=$!
 
 shown() { grep -q '^live: panel at screen' "$log" || { kill -0 "$live" 2>/dev/null || fail "panelhost ended"; false; }; }
@@ -49,6 +55,11 @@ poll 300 shown || fail "the window never came up"
 origin=$(sed -n 's/^live: panel at screen \([0-9-]*\),\([0-9-]*\),.*/\1 \2/p' "$log" | tr -d '\r')
 set -- $("$wine_run" live_check.exe "$panel" --points $origin | tr -d '\r')
 [ $# -eq 8 ] || fail "live_check gave no points"
+
+# The switch panel clicks once as it starts (its pitot heat switch takes the
+# host's state), and once more for the click on a switch.
+capture_windows=$(printf 'Z:%s' "$capture" | tr / '\\')
+sounded() { "$wine_run" live_check.exe --sounds "$capture_windows" 2; }
 
 # A press in the throttle column, a drag up it and a release; a click on
 # the first switch.
@@ -62,6 +73,7 @@ grep -q '^live: press LeverBank.gau at 70,50' "$log" || fail "the press did not 
 grep -q '^live: drag LeverBank.gau to panel 86,28' "$log" || fail "the drag did not reach the quadrant"
 grep -q '^live: press DeiceSwitches.gau at 14,24' "$log" || fail "the click did not reach the switches"
 grep -q '^live: cursor hand' "$log" || fail "no hand cursor over the areas"
+poll 100 sounded || fail "the switch's click was not heard on the default sound device"
 
 # Resting over the mixture levers shows their tooltip.
 xdotool mousemove "$7" "$8"

@@ -15,6 +15,8 @@
 //   live_check PANEL.cfg --tooltip SHOT.xwd SX SY OUT.png
 //                                    checks that a tooltip shows below the
 //                                    pointer resting over the mixture levers
+//   live_check --sounds CAPTURE N    checks that the sound device has played
+//                                    at least N sounds into CAPTURE
 #include <windows.h>
 
 #include <cstdint>
@@ -149,10 +151,37 @@ int check_tooltip(const std::string& shot, int hx, int hy, const std::string& ou
 
 }  // namespace
 
+// The sounds in what the device played: runs of samples that are not all
+// zero bytes, apart by more than a tenth of a second of silence (in 32-bit
+// samples of two channels at 44.1 kHz, at most; fewer bytes a sample only
+// make the gap longer).
+int sounds_in(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(file), {}};
+    constexpr std::size_t gap = 4 * 2 * 4410;
+    int sounds = 0;
+    std::size_t silent = gap;
+    for (unsigned char byte : data) {
+        if (byte == 0) {
+            ++silent;
+            continue;
+        }
+        if (silent >= gap) ++sounds;
+        silent = 0;
+    }
+    return sounds;
+}
+
 int main(int argc, char** argv)
 {
     last_chance::install("live_check");
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "--sounds") {
+        const int sounds = sounds_in(args[1]), wanted = number(args[2].c_str());
+        std::printf("live_check: %d sounds played, %d wanted\n", sounds, wanted);
+        return sounds >= wanted ? 0 : 1;
+    }
     if (args.size() < 4) {
         std::fprintf(stderr,
                      "usage: live_check PANEL.cfg --points SX SY | live_check PANEL.cfg SHOT.xwd SX SY OUT.png | "
