@@ -69,7 +69,7 @@ void guarded(Work work)
     if (!session->fault.empty()) return;
     try {
         work();
-    } catch (const HostError& error) {
+    } catch (const std::exception& error) {  // a HostError, or the panel's own
         session->fault = error.what();
         DestroyWindow(session->window);
     }
