@@ -301,7 +301,8 @@ int main()
                                                   INVALID_FILE_ATTRIBUTES);
     if (paths.empty() && panel_mode) paths.push_back(program_folder() + "default.cfg");
     for (const auto& path : paths)
-        if (panelhost::is_panel_file(path) && paths.size() > 1) usage("a panel file runs on its own, without other gauges");
+        if (panelhost::is_panel_file(path) && paths.size() > 1)
+            usage("a panel file runs on its own, without other gauges");
     if (paths.empty()) {
         paths = modules_beside_program();
         if (paths.empty()) {
