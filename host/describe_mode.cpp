@@ -9,7 +9,7 @@
 
 #include "describe.h"
 #include "host_error.h"
-#include "panel_host.h"
+#include "panel.h"
 #include "system_text.h"
 
 namespace panelhost {
@@ -31,24 +31,19 @@ struct Placed {
     int x, y;
 };
 
-// Every gauge in rows across a panel window, wrapping at its width, each
-// at its own pixel size.
+// Every gauge where the host's panel sets modules side by side: in rows
+// across a window, each at its own pixel size.
 std::vector<Placed> panel_places(const std::vector<std::string>& paths)
 {
-    constexpr int gap = 16, max_width = 1400;
+    PanelHost host;
+    std::vector<PanelPlacement> placements;
+    for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+    Panel panel(host, placements, {}, true);
+    panel.start();
     std::vector<Placed> places;
-    int x = gap, y = gap, row_height = 0;
-    for (const auto& path : paths) {
-        PanelHost host;
-        Gauge& gauge = host.load(path);
-        gauge.start();
-        const ImageRecord& size = gauge.elements().front()->image_record;
-        if (x > gap && x + size.width + gap > max_width) x = gap, y += row_height + gap, row_height = 0;
-        places.push_back({module_stem(path), gauge.header().name, x, y});
-        x += size.width + gap;
-        row_height = std::max(row_height, size.height);
-        gauge.kill();
-    }
+    for (const auto& placement : panel.placements())
+        places.push_back({module_stem(placement.path), placement.gauge->header().name, placement.x, placement.y});
+    panel.kill();
     return places;
 }
 
@@ -128,6 +123,9 @@ int describe_mode(const std::vector<std::string>& args)
             if (!write_text(file, text)) return 1;
             std::printf("panelhost: wrote %s\n", file.c_str());
         }
+    } catch (const PanelError& error) {
+        for (const auto& problem : error.problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+        return 1;
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         return 1;
