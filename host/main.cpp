@@ -172,7 +172,7 @@ const char usage_text[] =
     "  --help              this text\n"
     "       panelhost --describe GAUGE.gau | --describe --out DIR GAUGE.gau...\n"
     "                      the gauge's reference page; with --out every page and the panel lines\n"
-    "       panelhost --live [--rate N] [--verbose] PANEL.cfg | GAUGE.gau...\n"
+    "       panelhost --live [--rate N] [--seconds S] [--stats] [--verbose] PANEL.cfg | GAUGE.gau...\n"
     "                      the panel in a window, with the mouse; Escape ends it\n";
 
 [[noreturn]] void usage(const std::string& problem)
