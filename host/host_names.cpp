@@ -117,4 +117,11 @@ std::string variable_name(std::int32_t id)
     return "";
 }
 
+std::string key_event_name(std::uint32_t id)
+{
+    for (const auto& entry : key_events)
+        if (entry.id == id) return entry.name;
+    return "";
+}
+
 }  // namespace panelhost

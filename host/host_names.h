@@ -18,4 +18,7 @@ bool parse_key_event(const std::string& text, std::uint32_t& id, std::string& wh
 // The name of a host variable id, or "" when it has none.
 std::string variable_name(std::int32_t id);
 
+// The name of a key event id, or "" when it has none.
+std::string key_event_name(std::uint32_t id);
+
 }  // namespace panelhost

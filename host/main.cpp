@@ -4,6 +4,9 @@
 //   panelhost [options] PANEL.cfg     a panel file in the simulator's form
 //   panelhost [options] GAUGE.gau...  modules side by side
 //   panelhost [options]               the default panel beside the program, else every .gau there
+//   panelhost --describe GAUGE.gau    the gauge's reference page (describe_mode.h)
+//   panelhost --live PANEL.cfg|GAUGE.gau...
+//                                     the panel in a window, with the mouse (live_mode.h)
 //
 // See usage_text for the options. A panel file flies the default flight
 // unless a preset is named; modules on the command line start from the
@@ -24,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "describe_mode.h"
 #include "host_names.h"
 #include "last_chance.h"
+#include "live_mode.h"
 #include "numbers.h"
 #include "panel.h"
 #include "panel_file.h"
@@ -47,19 +52,6 @@ std::string program_folder()
     std::wstring path(32768, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
     return to_utf8(path.substr(0, path.find_last_of(L"\\/") + 1));
-}
-
-std::vector<std::string> modules_beside_program()
-{
-    std::vector<std::string> found;
-    const std::string folder = program_folder();
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do found.push_back(folder + to_utf8(entry.cFileName));
-    while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return found;
 }
 
 // The command line as the user typed it, each argument in UTF-8.
@@ -164,37 +156,16 @@ const char usage_text[] =
     "  --record            also write panel-animation.png (an animated PNG) and panel-frames.png\n"
     "  --stats             print how long the frames took and how many missed their slot\n"
     "  --zoom N            write the pictures N times as large\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "       panelhost --describe GAUGE.gau | --describe --out DIR GAUGE.gau...\n"
+    "                      the gauge's reference page; with --out every page and the panel lines\n"
+    "       panelhost --live [--rate N] [--seconds S] [--stats] [--verbose] PANEL.cfg | GAUGE.gau...\n"
+    "                      the panel in a window, with the mouse; Escape ends it\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::fprintf(stderr, "panelhost: %s\n%s", problem.c_str(), usage_text);
     std::exit(2);
-}
-
-bool is_panel_file(const std::string& path)
-{
-    return path.size() > 4 && panelhost::same_name(path.substr(path.size() - 4), ".cfg");
-}
-
-// The text of a file, or nullopt after saying why it cannot be read.
-std::optional<std::string> read_text(const std::string& path, std::vector<std::string>& problems)
-{
-    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        problems.push_back(path + ": cannot be read: " + system_message(error, path));
-        return std::nullopt;
-    }
-    std::string text(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    const bool ok = ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
-    CloseHandle(file);
-    if (!ok) {
-        problems.push_back(path + ": cannot be read whole");
-        return std::nullopt;
-    }
-    return text;
 }
 
 // Makes folder and every folder on its way; returns false after saying why.
@@ -235,6 +206,9 @@ int main()
     std::vector<panelhost::VariableSetting> settings;
     std::vector<std::string> paths;
     const std::vector<std::string> args = arguments();
+    // Modes of their own, each in its own files.
+    if (!args.empty() && args.front() == "--describe") return panelhost::describe_mode({args.begin() + 1, args.end()});
+    if (!args.empty() && args.front() == "--live") return panelhost::live_mode({args.begin() + 1, args.end()});
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto next = [&]() -> std::string {
@@ -309,14 +283,15 @@ int main()
         }
     }
     if (frames && seconds) usage("--frames and --seconds both say how long to run: give one");
-    const bool panel_mode = (paths.size() == 1 && is_panel_file(paths[0])) ||
+    const bool panel_mode = (paths.size() == 1 && panelhost::is_panel_file(paths[0])) ||
                             (paths.empty() && GetFileAttributesW(to_wide(program_folder() + "default.cfg").c_str()) !=
                                                   INVALID_FILE_ATTRIBUTES);
     if (paths.empty() && panel_mode) paths.push_back(program_folder() + "default.cfg");
     for (const auto& path : paths)
-        if (is_panel_file(path) && paths.size() > 1) usage("a panel file runs on its own, without other gauges");
+        if (panelhost::is_panel_file(path) && paths.size() > 1)
+            usage("a panel file runs on its own, without other gauges");
     if (paths.empty()) {
-        paths = modules_beside_program();
+        paths = panelhost::modules_in(program_folder());
         if (paths.empty()) {
             std::printf("panelhost: built; no gauge modules beside it in %s yet\n", program_folder().c_str());
             return 0;
@@ -327,33 +302,12 @@ int main()
     std::vector<std::string> problems;
     std::vector<panelhost::ScenarioStep> steps;
     if (!scenario_file.empty())
-        if (const auto text = read_text(scenario_file, problems))
+        if (const auto text = panelhost::read_text_file(scenario_file, problems))
             panelhost::parse_scenario(scenario_file, *text, steps, problems);
     std::vector<panelhost::PanelPlacement> placements;
     std::vector<std::optional<panelhost::Image>> backgrounds;
     if (panel_mode) {
-        panelhost::PanelFile file;
-        if (const auto text = read_text(paths[0], problems)) {
-            if (panelhost::parse_panel_file(paths[0], *text, file, problems)) {
-                try {
-                    placements = panelhost::resolve_panel(paths[0], file, gauges_folder);
-                } catch (const panelhost::PanelError& error) {
-                    problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-                }
-                const std::string panel_folder = paths[0].substr(0, paths[0].find_last_of("\\/") + 1);
-                for (const auto& window : file.windows) {
-                    backgrounds.emplace_back();
-                    if (window.background.empty()) continue;
-                    try {
-                        backgrounds.back() = panelhost::read_bitmap_file(
-                            panel_folder + window.background,
-                            panelhost::line_error(paths[0], window.background_line, "file=" + window.background));
-                    } catch (const panelhost::PanelError& error) {
-                        problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-                    }
-                }
-            }
-        }
+        panelhost::read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
     } else {
         for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
     }

@@ -35,19 +35,6 @@ bool file_exists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::vector<std::string> modules_in(const std::string& folder)
-{
-    std::vector<std::string> found;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do found.push_back(folder + to_utf8(entry.cFileName));
-    while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 // The name of the gauge each module holds, read without running it: the
 // modules are loaded into a host of their own that calls nothing, and
 // let go again. A module that cannot be used has no entry.
@@ -73,6 +60,19 @@ ModuleGauge gauge_name_of(PanelHost& scratch, const std::string& path)
 }
 
 }  // namespace
+
+std::vector<std::string> modules_in(const std::string& folder)
+{
+    std::vector<std::string> found;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do found.push_back(folder + to_utf8(entry.cFileName));
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const PanelFile& file,
                                           const std::string& gauges_folder)
@@ -156,6 +156,58 @@ Image read_bitmap_file(const std::string& path, const std::string& where)
             return image;
     }
     throw PanelError({where + ": the background bitmap " + path + " cannot be used: " + why});
+}
+
+bool is_panel_file(const std::string& path)
+{
+    return path.size() > 4 && same_name(path.substr(path.size() - 4), ".cfg");
+}
+
+std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems)
+{
+    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        problems.push_back(path + ": cannot be read: " + system_message(error, path));
+        return std::nullopt;
+    }
+    std::string text(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    const bool ok = ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
+    CloseHandle(file);
+    if (!ok) {
+        problems.push_back(path + ": cannot be read whole");
+        return std::nullopt;
+    }
+    return text;
+}
+
+void read_panel(const std::string& panel_path, const std::string& gauges_folder,
+                std::vector<PanelPlacement>& placements, std::vector<std::optional<Image>>& backgrounds,
+                std::vector<std::string>& problems)
+{
+    PanelFile file;
+    if (const auto text = read_text_file(panel_path, problems)) {
+        if (parse_panel_file(panel_path, *text, file, problems)) {
+            try {
+                placements = resolve_panel(panel_path, file, gauges_folder);
+            } catch (const PanelError& error) {
+                problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+            }
+            const std::string panel_folder = panel_path.substr(0, panel_path.find_last_of("\\/") + 1);
+            for (const auto& window : file.windows) {
+                backgrounds.emplace_back();
+                if (window.background.empty()) continue;
+                try {
+                    backgrounds.back() =
+                        read_bitmap_file(panel_folder + window.background,
+                                         line_error(panel_path, window.background_line, "file=" + window.background));
+                } catch (const PanelError& error) {
+                    problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+                }
+            }
+        }
+    }
 }
 
 Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vector<std::optional<Image>> backgrounds,
@@ -278,6 +330,18 @@ std::optional<std::pair<int, int>> Panel::in_gauge(const PanelPlacement& placeme
     auto map = [](int v, int box, int size) { return int(std::floor((v + 0.5) * size / box)); };
     return std::make_pair(map(gx, placement.width, placement.own_width),
                           map(gy, placement.height, placement.own_height));
+}
+
+const PanelPlacement* Panel::gauge_at(int x, int y, int& gauge_x, int& gauge_y) const
+{
+    for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
+        if (const auto point = in_gauge(*it, x, y, false)) {
+            gauge_x = point->first;
+            gauge_y = point->second;
+            return &*it;
+        }
+    }
+    return nullptr;
 }
 
 void Panel::press(int x, int y)

@@ -26,6 +26,10 @@ public:
     std::vector<std::string> problems;
 };
 
+// The gauge modules (*.gau) in folder (which ends in a slash, or is empty
+// for the current folder), sorted by path.
+std::vector<std::string> modules_in(const std::string& folder);
+
 struct PanelPlacement {
     std::string where;       // "FILE:LINE: gaugeNN" for messages; empty for a module named on the command line
     std::string path;        // the module
@@ -53,6 +57,20 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
 // PanelError with where in front.
 Image read_bitmap_file(const std::string& path, const std::string& where);
 
+// A panel file by its name: one that ends in .cfg, in any case.
+bool is_panel_file(const std::string& path);
+
+// The text of a file, or nullopt after adding why it cannot be read to
+// problems.
+std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems);
+
+// A panel file read whole: where each of its gauges is (resolve_panel) and
+// each window's background, one entry per window. Every problem goes to
+// problems, as "FILE:LINE: what is wrong", before any gauge runs.
+void read_panel(const std::string& panel_path, const std::string& gauges_folder,
+                std::vector<PanelPlacement>& placements, std::vector<std::optional<Image>>& backgrounds,
+                std::vector<std::string>& problems);
+
 class Panel {
 public:
     // Loads every placed module into host; one that cannot be run is named
@@ -79,6 +97,10 @@ public:
     void press(int x, int y);
     void move(int x, int y);
     void release();
+
+    // The topmost gauge at a panel position and the point in its own
+    // pixels, as a press there would reach it; null when none is there.
+    const PanelPlacement* gauge_at(int x, int y, int& gauge_x, int& gauge_y) const;
 
 private:
     // The gauge's own pixel at panel position (x, y); none outside its box

@@ -112,6 +112,8 @@ public:
     // and refreshes a bound one.
     void bind_variable(gaugekit::ModuleVar* var);
     void look_up_variable(gaugekit::ModuleVar* var);
+    // The stand-alone bindings made by initialize_var, in the order made.
+    const std::vector<gaugekit::ModuleVar*>& bound_variables() const { return bound_vars_; }
 
 private:
     static PanelHost* active_;

@@ -9,8 +9,6 @@
 
 namespace panelhost {
 
-namespace {
-
 double now_seconds()
 {
     static const double tick = [] {
@@ -22,6 +20,8 @@ double now_seconds()
     QueryPerformanceCounter(&count);
     return double(count.QuadPart) * tick;
 }
+
+namespace {
 
 void run_step(PanelHost& host, Panel& panel, RunSettings& settings, const ScenarioStep& step, RunResult& result)
 {
@@ -47,15 +47,32 @@ void run_step(PanelHost& host, Panel& panel, RunSettings& settings, const Scenar
 
 }  // namespace
 
-RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
+void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
+               const std::map<std::int32_t, double>& held)
 {
     namespace hv = gaugekit::host_var;
+    auto read = [&](std::int32_t id) { return host.variable(id); };
+    for (const KeyPress& press : flight.pilot(time - dt, time, read))
+        host.perform_key_event(press.event, press.value, false);
+    EngineLevers levers[2];
+    for (int e = 0; e < 2; ++e) {
+        const std::int32_t offset = e * gaugekit::engine_2_offset;
+        levers[e] = {read(hv::throttle_lever_1 + offset),
+                     read(hv::propeller_lever_1 + offset),
+                     read(hv::mixture_lever_1 + offset)};
+    }
+    flight.advance(time, first ? 0 : dt, levers);
+    for (const auto& [id, value] : flight.variables())
+        if (!held.count(id)) host.set_variable(id, value);
+}
+
+RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
+{
     RunResult result;
     Flight flight;
     if (settings.fly)
         for (const auto& [id, value] : flight.initial_variables()) host.set_variable(id, value);
     for (const auto& [id, value] : settings.held) host.set_variable(id, value);
-    auto read = [&](std::int32_t id) { return host.variable(id); };
     const double dt = 1.0 / settings.rate;
     std::size_t next_step = 0;
     const double started = now_seconds();
@@ -69,20 +86,7 @@ RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
         const std::size_t snapshots_before = result.snapshots.size();
         while (next_step < settings.steps.size() && settings.steps[next_step].time <= time + 1e-9)
             run_step(host, panel, settings, settings.steps[next_step++], result);
-        if (settings.fly) {
-            for (const KeyPress& press : flight.pilot(time - dt, time, read))
-                host.perform_key_event(press.event, press.value, false);
-            EngineLevers levers[2];
-            for (int e = 0; e < 2; ++e) {
-                const std::int32_t offset = e * gaugekit::engine_2_offset;
-                levers[e] = {read(hv::throttle_lever_1 + offset),
-                             read(hv::propeller_lever_1 + offset),
-                             read(hv::mixture_lever_1 + offset)};
-            }
-            flight.advance(time, frame == 0 ? 0 : dt, levers);
-            for (const auto& [id, value] : flight.variables())
-                if (!settings.held.count(id)) host.set_variable(id, value);
-        }
+        if (settings.fly) fly_frame(host, flight, time, dt, frame == 0, settings.held);
         panel.frame();
         // A frame's time is what a panel on the screen spends on it: the
         // flight, the gauges and the composed picture; writing the

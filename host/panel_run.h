@@ -38,6 +38,16 @@ struct RunResult {
 
 RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings);
 
+// One frame of the default flight at time (seconds from its start, frames
+// dt apart; first for the first frame): the pilot's key events, the engines
+// moved on with the levers where the host holds them, and the flight's
+// variables handed to the host, but for those held.
+void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
+               const std::map<std::int32_t, double>& held);
+
+// Seconds on the processor's performance counter, for frame times.
+double now_seconds();
+
 // "N frames at R a second: ..." with how many missed their slot.
 std::string frame_statistics(const std::vector<double>& frame_seconds, int rate);
 

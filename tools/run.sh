@@ -3,12 +3,16 @@
 # no arguments it flies the built-in default, the eight gauges on the default
 # panel through a whole flight, into build/panel/: the last frame, a sheet of
 # eight moments and the animated preview. Arguments go to the panel host.
+# It also makes build/dist/, what a panel author installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
+# What a panel author installs: the modules, panel file lines, a reference page per gauge.
+cmake --build build --target dist
+echo "run: the gauges to install, with their panel lines and reference pages, are in build/dist/"
 
 default=0
 if [ $# -eq 0 ]; then

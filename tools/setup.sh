@@ -19,6 +19,7 @@ packages=(
   libstb-dev                    # PNG writing in the panel host (header only)
   g++ libcairo2-dev libfreetype-dev libimagequant-dev fonts-dejavu-core fonts-dejavu-extra   # the artwork generator
   xvfb xauth                    # a display for the host's window
+  xdotool x11-apps              # the live window's test: synthetic mouse input and a screenshot (xwd)
   bc                            # arithmetic in the review scripts
   fonts-liberation              # Liberation Mono: the fixed-pitch face the host draws "Courier New" texts in
   clang-14 libclang-rt-14-dev   # the native sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan runtimes)

@@ -1,0 +1,16 @@
+// panelhost --describe: the reference material of gauge modules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace panelhost {
+
+// args: the command line after --describe. With one GAUGE.gau it prints
+// that gauge's reference page. With --out DIR it writes DIR/<Deliverable>.md
+// for each gauge named, and the panel file lines that place them all, once
+// naming each module (DIR/panel.cfg) and once naming module and gauge
+// (DIR/panel-named.cfg). Returns the exit status.
+int describe_mode(const std::vector<std::string>& args);
+
+}  // namespace panelhost

@@ -1,0 +1,34 @@
+// What the host's numbers mean to a person: the units of each host
+// variable, the meaning of each key event, the tooltip text behind each help
+// id and the name of each cursor. The numbers themselves stand in
+// gaugekit/identifiers.h and their names in host_names.h; this is the rest of
+// the host's side of them, written once for the reference pages and the live
+// window alike.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace panelhost {
+
+struct VariableInfo {
+    std::int32_t id;
+    const char* units;  // the raw units, as the gauges' conversions read them
+};
+
+struct KeyEventInfo {
+    std::uint32_t id;
+    const char* meaning;
+};
+
+const std::vector<VariableInfo>& host_variables();
+// Null for an id the host does not know.
+const VariableInfo* variable_info(std::int32_t id);
+const KeyEventInfo* key_event_info(std::uint32_t id);
+// The tooltip text shown for help_id; null for none or an id the host does
+// not know.
+const char* tooltip_text(std::uint32_t help_id);
+// "hand", "none", or null for a cursor id the host does not know.
+const char* cursor_name(std::int32_t cursor);
+
+}  // namespace panelhost
