@@ -1,11 +1,12 @@
 // Writes the records a gauge module hands the host as seed inputs of the
 // record fuzz targets (fuzz_module_map.h): its mouse list, after the
-// gauge's size, and its element tree, root first, with every record it
-// reaches copied after it once. Pointers between the records are moved to
+// gauge's size; its element tree, root first, with every record it reaches
+// copied after it once; and the same behind its frame records, Linkage
+// first and ImportTable at byte 32. Pointers between the records are moved to
 // where the copies lie in the fuzz targets' module, routines into its code
 // section, and the host's own fields are cleared.
 //
-//   record_seeds_<gauge> WIDTH HEIGHT MOUSE_LIST_FILE ELEMENT_TREE_FILE
+//   record_seeds_<gauge> WIDTH HEIGHT MOUSE_LIST_FILE ELEMENT_TREE_FILE FRAME_FILE
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,38 @@ std::uint32_t routine(Record value)
 class TreeWriter {
 public:
     std::vector<std::uint8_t> bytes;
+
+    // Linkage, ImportTable, the gauge header and its root variable, then
+    // the tree.
+    void frame(const ModuleLinkage& linkage, const ImportEntry* imports, const GaugeHeader& header)
+    {
+        const std::uint32_t linkage_at = place(&linkage, sizeof linkage);
+        put_word(linkage_at + offsetof(ModuleLinkage, module_init), routine(linkage.module_init));
+        put_word(linkage_at + offsetof(ModuleLinkage, module_deinit), routine(linkage.module_deinit));
+        const std::uint32_t imports_at = place(imports, 2 * sizeof *imports);
+        put_word(imports_at + offsetof(ImportEntry, table), 0);
+        put_word(imports_at + sizeof *imports + offsetof(ImportEntry, table), 0);
+        const std::uint32_t header_at = place(&header, sizeof header);
+        put_pointer(linkage_at + offsetof(ModuleLinkage, gauges), header_at);
+        GaugeHeader copy = header;
+        copy.name = nullptr;
+        copy.elements = nullptr;
+        for (std::uint32_t& word : copy.host_words) word = 0;
+        put(header_at, copy);
+        const std::pair<std::size_t, GaugeRoutine> routines[] = {
+            {offsetof(GaugeHeader, query), header.query},
+            {offsetof(GaugeHeader, initialize), header.initialize},
+            {offsetof(GaugeHeader, update), header.update},
+            {offsetof(GaugeHeader, draw), header.draw},
+            {offsetof(GaugeHeader, kill), header.kill},
+        };
+        for (const auto& [offset, value] : routines) put_word(header_at + std::uint32_t(offset), routine(value));
+        put_word(header_at + offsetof(GaugeHeader, install), routine(header.install));
+        put_word(header_at + offsetof(GaugeHeader, generate), routine(header.generate));
+        const std::uint32_t root_variable = place(header.elements, sizeof *header.elements);
+        put_pointer(header_at + offsetof(GaugeHeader, elements), root_variable);
+        put_pointer(root_variable, element(*header.elements));
+    }
 
     std::uint32_t element(const ElementHeader* element)
     {
@@ -141,8 +174,8 @@ bool write_file(const char* name, const std::vector<std::uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT MOUSE_LIST_FILE ELEMENT_TREE_FILE\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT MOUSE_LIST_FILE ELEMENT_TREE_FILE FRAME_FILE\n", argv[0]);
         return 2;
     }
     const std::int32_t width = std::atoi(argv[1]), height = std::atoi(argv[2]);
@@ -161,5 +194,7 @@ int main(int argc, char** argv)
 
     TreeWriter tree;
     tree.element(nativehost::captured().root);
-    return write_file(argv[3], mouse) && write_file(argv[4], tree.bytes) ? 0 : 1;
+    TreeWriter frame;
+    frame.frame(Linkage, ImportTable, gauge_header);
+    return write_file(argv[3], mouse) && write_file(argv[4], tree.bytes) && write_file(argv[5], frame.bytes) ? 0 : 1;
 }
