@@ -20,7 +20,8 @@ namespace panelhost {
 namespace {
 
 constexpr const char* usage_text =
-    "usage: panelhost --live [--rate N] [--preset cruise|cold] [--gauges DIR] [--verbose] PANEL.cfg | GAUGE.gau...\n";
+    "usage: panelhost --live [--rate N] [--seconds S] [--stats] [--preset cruise|cold] [--gauges DIR] [--verbose]\n"
+    "                       PANEL.cfg | GAUGE.gau...\n";
 
 int usage(const std::string& problem)
 {
@@ -52,6 +53,13 @@ struct Session {
     double frame_seconds = 1.0 / 18;
     long long frames = 0;
     std::string phase;
+    double close_after = 0;          // seconds of panel time; 0 runs until the window is closed
+    std::vector<double> frame_work;  // each frame's update, draw and paint, in seconds
+    double next_due = 0;             // when the next frame is due, on now_seconds()
+    long long late_frames = 0;       // frames that started a whole slot or more after they were due
+    double first_tick_frame = 0;     // when the timer ran its first frame, and its last
+    double last_tick_frame = 0;
+    long long tick_frames = 0;
 };
 
 Session* session = nullptr;
@@ -77,6 +85,7 @@ void guarded(Work work)
 
 void next_frame()
 {
+    const double start = now_seconds();
     if (session->flight) {
         const double time = double(session->frames) * session->frame_seconds;
         fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, {});
@@ -91,11 +100,33 @@ void next_frame()
     ++session->frames;
     session->panel->frame();
     session->picture = session->panel->picture();
+    session->frame_work.push_back(now_seconds() - start);
     InvalidateRect(session->window, nullptr, FALSE);
+    if (session->close_after > 0 && double(session->frames) * session->frame_seconds >= session->close_after)
+        DestroyWindow(session->window);
+}
+
+// The timer ticks a few times a slot; a frame runs when it is due, so that
+// the panel keeps its rate whatever the timer's own granularity. A panel
+// that fell a slot or more behind starts again from now rather than rushing
+// the frames it missed.
+void tick()
+{
+    const double now = now_seconds();
+    if (now < session->next_due) return;
+    if (now - session->next_due >= session->frame_seconds) {
+        ++session->late_frames;
+        session->next_due = now;
+    }
+    session->next_due += session->frame_seconds;
+    if (session->tick_frames++ == 0) session->first_tick_frame = now;
+    session->last_tick_frame = now;
+    next_frame();
 }
 
 void paint()
 {
+    const double start = now_seconds();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(session->window, &paint);
     const Image& picture = session->picture;
@@ -108,6 +139,8 @@ void paint()
     info.bmiHeader.biCompression = BI_RGB;
     SetDIBitsToDevice(
         dc, 0, 0, picture.width, picture.height, 0, 0, 0, picture.height, picture.pixels.data(), &info, DIB_RGB_COLORS);
+    // The frame's time counts its painting on the screen too.
+    if (!session->frame_work.empty()) session->frame_work.back() += now_seconds() - start;
     EndPaint(session->window, &paint);
 }
 
@@ -226,7 +259,7 @@ LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM
 {
     const int x = short(LOWORD(lparam)), y = short(HIWORD(lparam));
     switch (message) {
-    case WM_TIMER: guarded(next_frame); return 0;
+    case WM_TIMER: guarded(tick); return 0;
     case WM_PAINT: paint(); return 0;
     case WM_LBUTTONDOWN: guarded([&] { press(x, y); }); return 0;
     case WM_MOUSEMOVE: guarded([&] { move(x, y); }); return 0;
@@ -300,6 +333,8 @@ int live_mode(const std::vector<std::string>& args)
 {
     int rate = 18;
     bool verbose = false;
+    bool stats = false;
+    double close_after = 0;
     std::optional<std::string> preset_name;
     std::string gauges_folder;
     std::vector<std::string> paths;
@@ -319,6 +354,15 @@ int live_mode(const std::vector<std::string>& args)
         } else if (args[i] == "--gauges") {
             gauges_folder = value();
             if (gauges_folder.empty()) return usage("--gauges needs a folder");
+        } else if (args[i] == "--seconds") {
+            const std::string text = value();
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(seconds > 0 && seconds <= 86400))
+                return usage("--seconds needs a number of seconds above 0 and up to 86400, not '" + text + "'");
+            close_after = seconds;
+        } else if (args[i] == "--stats") {
+            stats = true;
         } else if (args[i] == "--verbose") {
             verbose = true;
         } else if (args[i].rfind("--", 0) == 0) {
@@ -345,6 +389,7 @@ int live_mode(const std::vector<std::string>& args)
     Session live;
     session = &live;
     live.verbose = verbose;
+    live.close_after = close_after;
     std::string title = "panelhost:";
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
@@ -381,7 +426,8 @@ int live_mode(const std::vector<std::string>& args)
             live.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
         next_frame();
         UpdateWindow(live.window);
-        SetTimer(live.window, 1, UINT(1000 / rate), nullptr);
+        live.next_due = now_seconds() + live.frame_seconds;
+        SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
         POINT origin{0, 0};
         ClientToScreen(live.window, &origin);
         say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) + " x " +
@@ -392,6 +438,19 @@ int live_mode(const std::vector<std::string>& args)
             DispatchMessageW(&message);
         }
         if (!live.fault.empty()) throw HostError(live.fault);
+        if (stats) {
+            const double shown_for = live.last_tick_frame - live.first_tick_frame;
+            say(frame_statistics(live.frame_work, rate));
+            char delivered[128];
+            std::snprintf(delivered,
+                          sizeof delivered,
+                          "the timer ran %lld frames in %.2f s: %.2f a second; %lld started a slot or more late",
+                          live.tick_frames,
+                          shown_for,
+                          shown_for > 0 ? double(live.tick_frames - 1) / shown_for : 0.0,
+                          live.late_frames);
+            say(delivered);
+        }
         live.panel->kill();
     } catch (const PanelError& error) {
         for (const auto& problem : error.problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());

@@ -54,19 +54,6 @@ std::string program_folder()
     return to_utf8(path.substr(0, path.find_last_of(L"\\/") + 1));
 }
 
-std::vector<std::string> modules_beside_program()
-{
-    std::vector<std::string> found;
-    const std::string folder = program_folder();
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do found.push_back(folder + to_utf8(entry.cFileName));
-    while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return found;
-}
-
 // The command line as the user typed it, each argument in UTF-8.
 std::vector<std::string> arguments()
 {
@@ -172,7 +159,7 @@ const char usage_text[] =
     "  --help              this text\n"
     "       panelhost --describe GAUGE.gau | --describe --out DIR GAUGE.gau...\n"
     "                      the gauge's reference page; with --out every page and the panel lines\n"
-    "       panelhost --live [--rate N] [--verbose] PANEL.cfg | GAUGE.gau...\n"
+    "       panelhost --live [--rate N] [--seconds S] [--stats] [--verbose] PANEL.cfg | GAUGE.gau...\n"
     "                      the panel in a window, with the mouse; Escape ends it\n";
 
 [[noreturn]] void usage(const std::string& problem)
@@ -304,7 +291,7 @@ int main()
         if (panelhost::is_panel_file(path) && paths.size() > 1)
             usage("a panel file runs on its own, without other gauges");
     if (paths.empty()) {
-        paths = modules_beside_program();
+        paths = panelhost::modules_in(program_folder());
         if (paths.empty()) {
             std::printf("panelhost: built; no gauge modules beside it in %s yet\n", program_folder().c_str());
             return 0;

@@ -35,19 +35,6 @@ bool file_exists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::vector<std::string> modules_in(const std::string& folder)
-{
-    std::vector<std::string> found;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do found.push_back(folder + to_utf8(entry.cFileName));
-    while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 // The name of the gauge each module holds, read without running it: the
 // modules are loaded into a host of their own that calls nothing, and
 // let go again. A module that cannot be used has no entry.
@@ -73,6 +60,19 @@ ModuleGauge gauge_name_of(PanelHost& scratch, const std::string& path)
 }
 
 }  // namespace
+
+std::vector<std::string> modules_in(const std::string& folder)
+{
+    std::vector<std::string> found;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do found.push_back(folder + to_utf8(entry.cFileName));
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const PanelFile& file,
                                           const std::string& gauges_folder)

@@ -26,6 +26,10 @@ public:
     std::vector<std::string> problems;
 };
 
+// The gauge modules (*.gau) in folder (which ends in a slash, or is empty
+// for the current folder), sorted by path.
+std::vector<std::string> modules_in(const std::string& folder);
+
 struct PanelPlacement {
     std::string where;       // "FILE:LINE: gaugeNN" for messages; empty for a module named on the command line
     std::string path;        // the module

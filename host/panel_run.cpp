@@ -9,8 +9,6 @@
 
 namespace panelhost {
 
-namespace {
-
 double now_seconds()
 {
     static const double tick = [] {
@@ -22,6 +20,8 @@ double now_seconds()
     QueryPerformanceCounter(&count);
     return double(count.QuadPart) * tick;
 }
+
+namespace {
 
 void run_step(PanelHost& host, Panel& panel, RunSettings& settings, const ScenarioStep& step, RunResult& result)
 {

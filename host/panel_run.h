@@ -45,6 +45,9 @@ RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings);
 void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
                const std::map<std::int32_t, double>& held);
 
+// Seconds on the processor's performance counter, for frame times.
+double now_seconds();
+
 // "N frames at R a second: ..." with how many missed their slot.
 std::string frame_statistics(const std::vector<double>& frame_seconds, int rate);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gdi_canvas.h"
 #include "scaling.h"
 #include "system_text.h"
 
@@ -154,51 +155,38 @@ namespace {
 // width x height and copied into image at (x, y).
 void write_caption(Image& image, int x, int y, int width, int height, std::uint32_t colour, const std::string& text)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP strip = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (strip && bits) {
-        HGDIOBJ previous_bitmap = SelectObject(dc, strip);
-        auto* pixels = static_cast<std::uint32_t*>(bits);
-        std::fill(pixels, pixels + std::size_t(width) * height, colour & 0x00FFFFFFu);
-        HFONT font = CreateFontA(height - 2,
-                                 0,
-                                 0,
-                                 0,
-                                 FW_BOLD,
-                                 FALSE,
-                                 FALSE,
-                                 FALSE,
-                                 ANSI_CHARSET,
-                                 OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS,
-                                 ANTIALIASED_QUALITY,
-                                 FIXED_PITCH,
-                                 "Courier New");
-        HGDIOBJ previous_font = SelectObject(dc, font);
-        SetTextColor(dc, RGB(200, 204, 210));
-        SetBkMode(dc, TRANSPARENT);
-        RECT box{0, 0, width, height};
-        std::string shown = text;
-        DrawTextA(dc, shown.data(), int(shown.size()), &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        GdiFlush();
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-                if (image.contains(x + column, y + row))
-                    image.at(x + column, y + row) = 0xFF000000u | pixels[std::size_t(row) * width + column];
-        SelectObject(dc, previous_font);
-        DeleteObject(font);
-        SelectObject(dc, previous_bitmap);
-    }
-    if (strip) DeleteObject(strip);
-    if (dc) DeleteDC(dc);
+    GdiCanvas canvas(width, height);
+    if (!canvas.ok()) return;
+    HDC dc = canvas.dc();
+    RECT box{0, 0, width, height};
+    HBRUSH back = CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+    FillRect(dc, &box, back);
+    DeleteObject(back);
+    HFONT font = CreateFontA(height - 2,
+                             0,
+                             0,
+                             0,
+                             FW_BOLD,
+                             FALSE,
+                             FALSE,
+                             FALSE,
+                             ANSI_CHARSET,
+                             OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS,
+                             ANTIALIASED_QUALITY,
+                             FIXED_PITCH,
+                             "Courier New");
+    HGDIOBJ previous_font = SelectObject(dc, font);
+    SetTextColor(dc, RGB(200, 204, 210));
+    SetBkMode(dc, TRANSPARENT);
+    std::string shown = text;
+    DrawTextA(dc, shown.data(), int(shown.size()), &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const Image strip = canvas.picture();
+    SelectObject(dc, previous_font);
+    DeleteObject(font);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            if (image.contains(x + column, y + row)) image.at(x + column, y + row) = strip.at(column, row);
 }
 
 }  // namespace

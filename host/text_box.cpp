@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "gdi_canvas.h"
 #include "host_error.h"
 
 namespace panelhost {
@@ -102,23 +103,11 @@ Image text_box_picture(const StringElement& record, const std::string& text)
     const int width = record.box_size.width, height = record.box_size.height;
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return Image();
 
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP box_bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dc || !box_bitmap || !bits) {
-        if (box_bitmap) DeleteObject(box_bitmap);
-        if (dc) DeleteDC(dc);
+    GdiCanvas canvas(width, height);
+    if (!canvas.ok())
         throw HostError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
                         " bitmap to draw a text in");
-    }
-    HGDIOBJ previous_bitmap = SelectObject(dc, box_bitmap);
+    HDC dc = canvas.dc();
 
     RECT box{0, 0, width, height};
     HBRUSH back = CreateSolidBrush(record.back_color & 0x00FFFFFF);
@@ -132,17 +121,9 @@ Image text_box_picture(const StringElement& record, const std::string& text)
     // The host's copy of the text is drawn, never changed in place.
     std::string shown = text;
     DrawTextA(dc, shown.data(), int(shown.size()), &box, record.text_format & ~UINT(DT_MODIFYSTRING));
-    GdiFlush();
-
-    Image picture(width, height);
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 0xFF000000u | (pixels[i] & 0x00FFFFFFu);
-
+    Image picture = canvas.picture();
     SelectObject(dc, previous_font);
     DeleteObject(font);
-    SelectObject(dc, previous_bitmap);
-    DeleteObject(box_bitmap);
-    DeleteDC(dc);
     return picture;
 }
 

@@ -47,7 +47,7 @@ poll() {
 trap '"$wine_run" --stop' EXIT
 
 rm -f "$capture"
-WINE_RUN_ALSA_CONFIG=$alsa_config "$wine_run" panelhost.exe --live --verbose --preset cruise --gauges . "$panel" >"$log" 2>&1 &
+WINE_RUN_ALSA_CONFIG=$alsa_config "$wine_run" panelhost.exe --live --verbose --stats --preset cruise --gauges . "$panel" >"$log" 2>&1 &
 live=$!
 
 shown() { grep -q '^live: panel at screen' "$log" || { kill -0 "$live" 2>/dev/null || fail "panelhost ended"; false; }; }
@@ -88,4 +88,6 @@ xdotool key Escape
 wait "$live"
 status=$?
 [ "$status" -eq 0 ] || fail "panelhost ended with status $status after Escape"
+grep -q '^live: [0-9]* frames at 18 a second' "$log" || fail "no frame times after the window closed"
+grep -q '^live: the timer ran [0-9]* frames in' "$log" || fail "no frame rate after the window closed"
 echo "live-window-test: the window showed the input's effect; its picture is $out/live-window.png"
