@@ -7,6 +7,8 @@
 // gauge's fault, which fails the no-throw checks here).
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -442,4 +444,49 @@ TEST_P(ClickSoundFault, ACorruptClickSoundIsReadWithinItsBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, ClickSoundFault, ::testing::ValuesIn(clicking_gauges),
+                         [](const auto& info) { return std::string(info.param.module); });
+
+namespace {
+
+int threads_of_this_process()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{.dwSize = sizeof(THREADENTRY32)};
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+class OnThePlatformsDevice : public ::testing::TestWithParam<ClickingGauge> {};
+
+}  // namespace
+
+// On whatever sound device the platform has, or none (the suite runs this
+// once more on a machine without one): the controls work as on the fake
+// device, and each kill leaves the process's threads as the first left them.
+TEST_P(OnThePlatformsDevice, TheControlsWorkAndEachKillClosesWhatInstallOpened)
+{
+    const ClickingGauge& clicking = GetParam();
+    const std::vector<double> expected_state = state_with_sound(clicking);
+    PanelHost host;
+    Gauge& gauge = host.load(module_path(clicking.module));
+    int after_first_kill = 0;
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        ASSERT_NO_THROW(gauge.start()) << cycle;
+        gauge.frame();
+        if (cycle == 0) {
+            ASSERT_NO_THROW(clicking.use_every_control(gauge));
+            gauge.frame();
+            gauge.frame();
+            EXPECT_EQ(clicking.state(gauge), expected_state) << clicking.module;
+        }
+        gauge.kill();
+        if (cycle == 0) after_first_kill = threads_of_this_process();
+        EXPECT_EQ(threads_of_this_process(), after_first_kill) << clicking.module << " cycle " << cycle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, OnThePlatformsDevice, ::testing::ValuesIn(clicking_gauges),
                          [](const auto& info) { return std::string(info.param.module); });

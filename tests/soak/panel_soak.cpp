@@ -37,9 +37,20 @@ namespace {
 using namespace panelhost;
 using every_gauge::GaugeFacts;
 
+// The GDI objects the process could still make: Wine answers 0 for the
+// objects a process holds, so the soak makes regions until the table is
+// full and frees them again. Fewer free places means more objects held.
+unsigned long free_gdi_places()
+{
+    std::vector<HRGN> made;
+    for (HRGN region; made.size() < 200000 && (region = CreateRectRgn(0, 0, 1, 1));) made.push_back(region);
+    for (HRGN region : made) DeleteObject(region);
+    return static_cast<unsigned long>(made.size());
+}
+
 struct Usage {
     double private_kib;
-    unsigned long handles, gdi_objects, threads;
+    unsigned long handles, free_gdi_places, threads;
     int sound_buffers;
 };
 
@@ -102,22 +113,23 @@ Usage measure(const Sounds& sounds)
 {
     return {double(private_bytes()) / 1024.0,
             open_handles(),
-            GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+            free_gdi_places(),
             static_cast<unsigned long>(threads_of_this_process()),
             sounds.buffers_alive()};
 }
 
 void print(const char* phase, const char* when, long done, const Usage& u, bool real_sound)
 {
-    std::printf("%-7s %-6s %9ld  private %9.0f KiB  handles %5lu  GDI objects %4lu  threads %3lu  sound buffers %s\n",
-                phase,
-                when,
-                done,
-                u.private_kib,
-                u.handles,
-                u.gdi_objects,
-                u.threads,
-                real_sound ? "(real device)" : std::to_string(u.sound_buffers).c_str());
+    std::printf(
+        "%-7s %-6s %9ld  private %9.0f KiB  handles %5lu  free GDI places %5lu  threads %3lu  sound buffers %s\n",
+        phase,
+        when,
+        done,
+        u.private_kib,
+        u.handles,
+        u.free_gdi_places,
+        u.threads,
+        real_sound ? "(real device)" : std::to_string(u.sound_buffers).c_str());
     std::fflush(stdout);
 }
 
@@ -126,7 +138,7 @@ void print(const char* phase, const char* when, long done, const Usage& u, bool 
 bool grew(const Usage& middle, const Usage& end)
 {
     return end.private_kib > middle.private_kib + 256 || end.handles > middle.handles ||
-           end.gdi_objects > middle.gdi_objects || end.threads > middle.threads ||
+           end.free_gdi_places < middle.free_gdi_places || end.threads > middle.threads ||
            end.sound_buffers > middle.sound_buffers;
 }
 
