@@ -11,9 +11,10 @@
 // which counts its buffers; with --real-sound they play on the platform's,
 // where the process's handles and threads show a device left open.
 //
-// Usage: panel_soak [--updates N] [--cycles N] [--real-sound] [--check]
+// Usage: panel_soak [--updates N] [--cycles N] [--real-sound] [--check] [--gauge MODULE]
 //   --updates: panel updates, each of all eight gauges (1000000)
 //   --cycles: install and kill cycles of each module (1000)
+//   --gauge: that one module alone, to find which one grows
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -200,10 +201,17 @@ long number_after(int& i, int argc, char** argv)
     return *end || value < 1 ? -1 : value;
 }
 
-int soak(long updates, long cycles, bool real_sound, bool check)
+int soak(long updates, long cycles, bool real_sound, bool check, const std::string& only)
 {
     PanelHost host;
-    const std::vector<GaugeFacts> facts = every_gauge::all_gauges();
+    std::vector<GaugeFacts> facts = every_gauge::all_gauges();
+    if (!only.empty()) {
+        std::erase_if(facts, [&](const GaugeFacts& f) { return f.module != only; });
+        if (facts.empty()) {
+            std::printf("panel_soak: no gauge called '%s'\n", only.c_str());
+            return 2;
+        }
+    }
     std::vector<Gauge*> gauges;
     Sounds sounds;
     for (const GaugeFacts& f : facts) {
@@ -316,6 +324,7 @@ int main(int argc, char** argv)
 {
     long updates = 1000000, cycles = 1000;
     bool real_sound = false, check = false;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--updates")
@@ -326,15 +335,17 @@ int main(int argc, char** argv)
             real_sound = true;
         else if (option == "--check")
             check = true;
+        else if (option == "--gauge" && i + 1 < argc)
+            only = argv[++i];
         else
             updates = -1;
         if (updates < 1 || cycles < 1) {
-            std::printf("usage: panel_soak [--updates N] [--cycles N] [--real-sound] [--check]\n");
+            std::printf("usage: panel_soak [--updates N] [--cycles N] [--real-sound] [--check] [--gauge MODULE]\n");
             return 2;
         }
     }
     try {
-        return soak(updates, cycles, real_sound, check);
+        return soak(updates, cycles, real_sound, check, only);
     } catch (const HostError& error) {
         std::printf("panel_soak: %s\n", error.what());
         return 1;
