@@ -102,7 +102,8 @@ TEST_P(EveryGaugeFault, TheMouseAnywhereLeavesTheGaugeRunning)
     gauge.start();
     set_all(host, facts, 100.0);
     gauge.frame();
-    const int width = gauge.frame_image().width, height = gauge.frame_image().height;
+    const Image before = gauge.frame_image();
+    const int width = before.width, height = before.height;
     const int margin = 12;
     for (int y = -margin; y < height + margin; ++y) {
         for (int x = -margin; x < width + margin; ++x) {
@@ -126,6 +127,13 @@ TEST_P(EveryGaugeFault, TheMouseAnywhereLeavesTheGaugeRunning)
         }
     }
     ASSERT_NO_THROW(gauge.frame());
+    // A gauge whose clicks change nothing of its own draws the same values
+    // as before.
+    if (!facts.clicks) {
+        set_all(host, facts, 100.0);
+        gauge.frame();
+        EXPECT_TRUE(gauge.frame_image().pixels == before.pixels) << facts.module;
+    }
     for (const KeyEvent& event : host.key_events()) {
         if (event.from_mouse_rect) continue;
         EXPECT_LE(event.value, 16383u) << facts.module << " event " << event.event_id;
