@@ -17,6 +17,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-alsa.conf.in ${WINE_ALSA_CONFIG} @
 set(WINE_SOUND_CAPTURE ${CMAKE_BINARY_DIR}/sound-capture.raw)
 set(WINE_ALSA_CAPTURE_CONFIG ${CMAKE_BINARY_DIR}/wine-alsa-capture.conf)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-alsa-capture.conf.in ${WINE_ALSA_CAPTURE_CONFIG} @ONLY)
+# A third, of a machine without any sound device.
+set(WINE_ALSA_NO_DEVICE_CONFIG ${CMAKE_BINARY_DIR}/wine-alsa-no-device.conf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-alsa-no-device.conf.in ${WINE_ALSA_NO_DEVICE_CONFIG} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${WINE_RUN}
     @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
