@@ -5,9 +5,8 @@
 // sound last as long as they should, with a sound device or without one.
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include "deiceswitches_fixture.h"
+#include "process_threads.h"
 
 using namespace deiceswitches_test;
 using Calls = std::vector<std::string>;
@@ -209,21 +208,6 @@ TEST_F(DeiceSwitchesTest, WithoutASoundDeviceTheSwitchesWorkSilently)
     EXPECT_EQ(sound->calls, Calls{"create device"});
     gauge->kill();
 }
-
-namespace {
-
-int threads_of_this_process()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{.dwSize = sizeof(THREADENTRY32)};
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-    CloseHandle(snapshot);
-    return count;
-}
-
-}  // namespace
 
 // On the platform's own device: the sound system runs threads of its own in
 // the process while a device is open, so they show that initialize opened

@@ -7,8 +7,6 @@
 // gauge's fault, which fails the no-throw checks here).
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,6 +17,7 @@
 #include "clicking_gauge_fixture.h"
 #include "every_gauge.h"
 #include "import_patch.h"
+#include "process_threads.h"
 
 using namespace panelhost;
 using every_gauge::GaugeFacts;
@@ -455,17 +454,6 @@ INSTANTIATE_TEST_SUITE_P(Built, ClickSoundFault, ::testing::ValuesIn(clicking_ga
                          [](const auto& info) { return std::string(info.param.module); });
 
 namespace {
-
-int threads_of_this_process()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{.dwSize = sizeof(THREADENTRY32)};
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-    CloseHandle(snapshot);
-    return count;
-}
 
 class OnThePlatformsDevice : public ::testing::TestWithParam<ClickingGauge> {};
 

@@ -17,8 +17,6 @@
 //   --gauge: that one module alone, to find which one grows
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +30,7 @@
 #include "every_gauge.h"
 #include "fake_sound.h"
 #include "panel_host.h"
+#include "process_threads.h"
 
 namespace {
 
@@ -54,18 +53,6 @@ struct Usage {
     unsigned long handles, free_gdi_places, threads;
     int sound_buffers;
 };
-
-int threads_of_this_process()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-    CloseHandle(snapshot);
-    return count;
-}
 
 // The process's private bytes, summed over its committed private memory:
 // Wine's process counters answer 0.
