@@ -282,10 +282,25 @@ void callbacks(const std::vector<std::string>& paths)
                 if (!string->callback) continue;
                 TextCallback callback = string->callback;
                 const double value = element->shown;
-                cases.push_back({name + " text " + element->path, [=](bool empty) {
-                                     TextCallback volatile routine = empty ? empty_text : callback;
-                                     return time_calls(routine, value);
-                                 }});
+                // What a text shows may hang on the gauge's own state (the
+                // monitor's page and unit): the text again after a click on
+                // each of the gauge's click areas, made before each batch.
+                Gauge* const on = gauge.get();
+                std::vector<const MouseArea*> areas = {nullptr};
+                for (const MouseArea& area : gauge->mouse_areas())
+                    if (area.is_child && area.rect->callback && !(area.rect->mouse_flags & gaugekit::mouse_bits::drag))
+                        areas.push_back(&area);
+                if (areas.size() > 1) areas.erase(areas.begin());
+                for (std::size_t a = 0; a < areas.size(); ++a) {
+                    const MouseArea* area = areas[a];
+                    const std::string after = area ? " after area " + std::to_string(area->index) : "";
+                    cases.push_back({name + " text " + element->path + after, [=](bool empty) {
+                                         if (area && !empty)
+                                             on->click(area->x + area->width / 2, area->y + area->height / 2);
+                                         TextCallback volatile routine = empty ? empty_text : callback;
+                                         return time_calls(routine, value);
+                                     }});
+                }
             }
         }
         // Drags: the mouse callbacks of the areas that follow the pointer.

@@ -96,37 +96,45 @@ WideInteger wide(std::uint64_t value)
 constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000};
 constexpr int max_precision = 3;
 
-// |value| * 10^precision rounded to the nearest integer, halfway away from
-// zero, exactly: value is mantissa * 2^exponent, and mantissa * 10^3 stays
-// below 2^63.
-WideInteger scaled_magnitude(double value, int precision)
+// A finite double as mantissa * 2^exponent.
+struct BinaryValue {
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+BinaryValue binary_value(double value)
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int biased_exponent = int((bits >> 52) & 0x7FF);
-    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
-    int exponent = -1074;  // subnormal
-    if (biased_exponent != 0) {
-        mantissa |= std::uint64_t(1) << 52;
-        exponent = biased_exponent - 1075;
-    }
-    const std::uint64_t scaled = mantissa * powers_of_ten[precision];
-    if (exponent < 0) {
-        const int shift = -exponent;
-        if (shift >= 64) return wide(0);  // below a half: scaled < 2^63
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased_exponent == 0) return {fraction, -1074};  // subnormal
+    return {fraction | (std::uint64_t(1) << 52), biased_exponent - 1075};
+}
+
+// The digits of |value| * 10^precision rounded to the nearest integer,
+// halfway away from zero, exactly: mantissa * 10^3 stays below 2^63.
+Digits scaled_digits(double value, int precision)
+{
+    const BinaryValue binary = binary_value(value);
+    const std::uint64_t scaled = binary.mantissa * powers_of_ten[precision];
+    if (binary.exponent < 0) {
+        const int shift = -binary.exponent;
+        if (shift >= 64) return digits_of(0u);  // below a half: scaled < 2^63
         std::uint64_t whole = scaled >> shift;
         const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
         if (rest >= (std::uint64_t(1) << (shift - 1))) ++whole;
-        return wide(whole);
+        // Every number a gauge shows takes the first way.
+        return whole >> 32 == 0 ? digits_of(std::uint32_t(whole)) : digits_of(wide(whole));
     }
     // A whole number: scaled shifted left by exponent (at most 971).
     WideInteger number;
-    const int word_shift = exponent / 32, bit_shift = exponent % 32;
+    const int word_shift = binary.exponent / 32, bit_shift = binary.exponent % 32;
     const std::uint32_t low = std::uint32_t(scaled), high = std::uint32_t(scaled >> 32);
     number.words[word_shift] = low << bit_shift;
     number.words[word_shift + 1] = bit_shift == 0 ? high : (high << bit_shift) | (low >> (32 - bit_shift));
     number.words[word_shift + 2] = bit_shift == 0 ? 0 : high >> (32 - bit_shift);
     number.count = word_shift + 3;
-    return number;
+    return digits_of(number);
 }
 
 // The writers take the text writer and give it back by value, so that it
@@ -180,7 +188,7 @@ TextWriter put_fixed(TextWriter out, double argument, int precision, int width, 
         out.put(word);
         return out;
     }
-    return put_number(out, negative, digits_of(scaled_magnitude(argument, precision)), precision, width, zero_pad);
+    return put_number(out, negative, scaled_digits(argument, precision), precision, width, zero_pad);
 }
 
 }  // namespace

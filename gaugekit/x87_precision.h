@@ -43,12 +43,13 @@ inline double at_double_precision(double value, Convert convert)
     return result;
 }
 
-// The same for a conversion of several values: inputs is a plain record of
-// them (tied to the switch to double precision as a whole), and the result
+// The same for a conversion of several values: inputs is the record that
+// holds them, read in place (tied to the switch to double precision as a
+// whole, so that nothing is read from it before the switch), and the result
 // may be any plain record (stored, and so rounded to double, before the
 // switch back).
 template <typename Inputs, typename Convert>
-inline auto at_double_precision(Inputs inputs, Convert convert)
+inline auto at_double_precision(Inputs& inputs, Convert convert)
 {
     unsigned short host_control;
     const unsigned control = x87_stored_control(host_control);

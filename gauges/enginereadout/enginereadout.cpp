@@ -182,9 +182,8 @@ constexpr const char* endurance_beyond_limit = "* * * END";
 
 // ---- Conversions ---------------------------------------------------------
 
-struct HostValues {
-    double of[engine_var_count];
-};
+// The conversions read the host's values where it wrote them.
+using HostValues = ModuleVar[engine_var_count];
 
 // A reading as the text shows it: value (after its limit) is what the field
 // returns; the text is made from arguments.
@@ -216,8 +215,8 @@ double in_unit(double celsius_value, std::int32_t unit)
 // endurance below zero (fuel and flow of opposite signs).
 Shown endurance(const HostValues& v)
 {
-    const double fuel = v.of[fuel_quantity_a] + v.of[fuel_quantity_b];
-    const double flow = v.of[fuel_flow_1] + v.of[fuel_flow_2];
+    const double fuel = v[fuel_quantity_a].value + v[fuel_quantity_b].value;
+    const double flow = v[fuel_flow_1].value + v[fuel_flow_2].value;
     const double seconds = fuel / flow * 3600.0;
     if (seconds > endurance_limit_seconds) return {.value = seconds, .beyond_limit = true};
     if (!(seconds >= 0.0)) return {.value = seconds, .arguments = {0.0, 0.0}};
@@ -231,21 +230,22 @@ Shown converted(Reading reading, std::int32_t unit, const HostValues& v)
     auto shown = [](double value) { return Shown{.value = value, .arguments = {value, 0.0}}; };
     switch (reading) {
     case Reading::fixed: break;
-    case Reading::manifold_1: return shown(v.of[manifold_1] * 0.000976577);
-    case Reading::manifold_2: return shown(v.of[manifold_2] * 0.000976577);
-    case Reading::rpm_1: return shown(rpm(v.of[rpm_raw_1], v.of[rpm_scale_1]));
-    case Reading::rpm_2: return shown(rpm(v.of[rpm_raw_2], v.of[rpm_scale_2]));
-    case Reading::throttle_1: return shown(throttle_percent(v.of[throttle_1]));
-    case Reading::throttle_2: return shown(throttle_percent(v.of[throttle_2]));
-    case Reading::tit_1: return shown(in_unit(v.of[tit_1] * 0.052490234, unit));
-    case Reading::tit_2: return shown(in_unit(v.of[tit_2] * 0.052490234, unit));
-    case Reading::battery_charge: return shown(v.of[battery_charge_raw] / 655.35);
-    case Reading::outside_air: return shown(in_unit(v.of[outside_air_raw] * 256.0, unit));
+    case Reading::manifold_1: return shown(v[manifold_1].value * 0.000976577);
+    case Reading::manifold_2: return shown(v[manifold_2].value * 0.000976577);
+    case Reading::rpm_1: return shown(rpm(v[rpm_raw_1].value, v[rpm_scale_1].value));
+    case Reading::rpm_2: return shown(rpm(v[rpm_raw_2].value, v[rpm_scale_2].value));
+    case Reading::throttle_1: return shown(throttle_percent(v[throttle_1].value));
+    case Reading::throttle_2: return shown(throttle_percent(v[throttle_2].value));
+    case Reading::tit_1: return shown(in_unit(v[tit_1].value * 0.052490234, unit));
+    case Reading::tit_2: return shown(in_unit(v[tit_2].value * 0.052490234, unit));
+    case Reading::battery_charge: return shown(v[battery_charge_raw].value / 655.35);
+    case Reading::outside_air: return shown(in_unit(v[outside_air_raw].value * 256.0, unit));
     case Reading::endurance: return endurance(v);
-    case Reading::fuel_remaining: return shown(v.of[fuel_quantity_a] + v.of[fuel_quantity_b]);
+    case Reading::fuel_remaining: return shown(v[fuel_quantity_a].value + v[fuel_quantity_b].value);
     case Reading::fuel_used:
-        return shown((v.of[tank_capacity_c] + v.of[tank_capacity_d]) + (v.of[tank_capacity_a] + v.of[tank_capacity_b]) -
-                     (v.of[fuel_quantity_a] + v.of[fuel_quantity_b]));
+        return shown((v[tank_capacity_c].value + v[tank_capacity_d].value) +
+                     (v[tank_capacity_a].value + v[tank_capacity_b].value) -
+                     (v[fuel_quantity_a].value + v[fuel_quantity_b].value));
     }
     return {};
 }
@@ -267,10 +267,8 @@ double show_field(Field field, double argument)
         copy_text(buffer, text);
         return argument;
     }
-    HostValues values;
-    for (int i = 0; i < engine_var_count; ++i) values.of[i] = engine_vars[i].value;
     const Shown shown =
-        at_double_precision(values, [&](const HostValues& v) { return converted(row.reading, unit, v); });
+        at_double_precision(engine_vars, [&](const HostValues& v) { return converted(row.reading, unit, v); });
     if (shown.beyond_limit)
         copy_text(buffer, endurance_beyond_limit);
     else
