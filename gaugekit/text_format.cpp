@@ -1,6 +1,7 @@
 #include "text_format.h"
 
 #include <bit>
+#include <cstring>
 
 #include "records.h"
 
@@ -35,21 +36,27 @@ struct WideInteger {
     int count = 0;  // words in use; the top one is not 0
 };
 
-// The decimal digits of a number, most significant first; "0" for 0.
+// The decimal digits of a number, most significant first, in
+// digit[first .. first + count); "0" for 0.
 struct Digits {
     char digit[34 * 10];
+    int first = 0;
     int count = 0;
+
+    char operator[](int i) const { return digit[first + i]; }
 };
 
-// The digits of a number below 2^32, by 32-bit divisions alone.
+// The digits of a number below 2^32, by 32-bit divisions alone, written
+// from the last backwards where they stay (a copy in order would read back
+// the bytes just stored one by one, and wait for them).
 Digits digits_of(std::uint32_t value)
 {
-    char reversed[10];
-    int count = 0;
-    do reversed[count++] = char('0' + value % 10), value /= 10;
-    while (value != 0);
     Digits digits;
-    while (count > 0) digits.digit[digits.count++] = reversed[--count];
+    int at = 10;
+    do digits.digit[--at] = char('0' + value % 10), value /= 10;
+    while (value != 0);
+    digits.first = at;
+    digits.count = 10 - at;
     return digits;
 }
 
@@ -96,15 +103,32 @@ WideInteger wide(std::uint64_t value)
 constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000};
 constexpr int max_precision = 3;
 
+std::int32_t truncated_int32_of_bits(std::uint64_t bits)
+{
+    // From the double's bits alone: the x87 unit's own conversion must
+    // switch its rounding to truncation and back.
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = int((bits >> 52) & 0x7FF) - 1023;
+    if (exponent < 0) return 0;  // |value| < 1
+    if (exponent >= 31) {
+        if (exponent == 1024 && fraction != 0) return 0;  // not a number
+        // Beyond the range, or -2^31 itself (any negative value of this
+        // size truncates to -2^31 or below).
+        return negative ? INT32_MIN : INT32_MAX;
+    }
+    const std::uint32_t magnitude = std::uint32_t((fraction | (std::uint64_t(1) << 52)) >> (52 - exponent));
+    return std::int32_t(negative ? 0u - magnitude : magnitude);
+}
+
 // A finite double as mantissa * 2^exponent.
 struct BinaryValue {
     std::uint64_t mantissa;
     int exponent;
 };
 
-BinaryValue binary_value(double value)
+BinaryValue binary_value(std::uint64_t bits)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int biased_exponent = int((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
     if (biased_exponent == 0) return {fraction, -1074};  // subnormal
@@ -113,9 +137,9 @@ BinaryValue binary_value(double value)
 
 // The digits of |value| * 10^precision rounded to the nearest integer,
 // halfway away from zero, exactly: mantissa * 10^3 stays below 2^63.
-Digits scaled_digits(double value, int precision)
+Digits scaled_digits(std::uint64_t bits, int precision)
 {
-    const BinaryValue binary = binary_value(value);
+    const BinaryValue binary = binary_value(bits);
     const std::uint64_t scaled = binary.mantissa * powers_of_ten[precision];
     if (binary.exponent < 0) {
         const int shift = -binary.exponent;
@@ -153,15 +177,15 @@ TextWriter put_number(TextWriter out, bool negative, const Digits& digits, int p
     const int leading_zeros = shown - digits.count;
     for (int i = 0; i < shown; ++i) {
         if (i == shown - precision) out.put('.');
-        out.put(i < leading_zeros ? '0' : digits.digit[i - leading_zeros]);
+        out.put(i < leading_zeros ? '0' : digits[i - leading_zeros]);
     }
     return out;
 }
 
 // An integer has at most ten digits: written straight from them.
-TextWriter put_integer(TextWriter out, double argument, int width, bool zero_pad)
+TextWriter put_integer(TextWriter out, std::uint64_t bits, int width, bool zero_pad)
 {
-    const std::int32_t value = truncated_int32(argument);
+    const std::int32_t value = truncated_int32_of_bits(bits);
     std::uint32_t magnitude = value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value);
     char reversed[10];
     int count = 0;
@@ -175,9 +199,8 @@ TextWriter put_integer(TextWriter out, double argument, int width, bool zero_pad
     return out;
 }
 
-TextWriter put_fixed(TextWriter out, double argument, int precision, int width, bool zero_pad)
+TextWriter put_fixed(TextWriter out, std::uint64_t bits, int precision, int width, bool zero_pad)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(argument);
     const bool negative = (bits >> 63) != 0;
     if (((bits >> 52) & 0x7FF) == 0x7FF) {  // NaN or an infinity
         const bool not_a_number = (bits & ((std::uint64_t(1) << 52) - 1)) != 0;
@@ -188,29 +211,12 @@ TextWriter put_fixed(TextWriter out, double argument, int precision, int width, 
         out.put(word);
         return out;
     }
-    return put_number(out, negative, scaled_digits(argument, precision), precision, width, zero_pad);
+    return put_number(out, negative, scaled_digits(bits, precision), precision, width, zero_pad);
 }
 
 }  // namespace
 
-std::int32_t truncated_int32(double value)
-{
-    // From the double's bits alone: the x87 unit's own conversion must
-    // switch its rounding to truncation and back.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
-    const bool negative = (bits >> 63) != 0;
-    const int exponent = int((bits >> 52) & 0x7FF) - 1023;
-    if (exponent < 0) return 0;  // |value| < 1
-    if (exponent >= 31) {
-        if (exponent == 1024 && fraction != 0) return 0;  // not a number
-        // Beyond the range, or -2^31 itself (any negative value of this
-        // size truncates to -2^31 or below).
-        return negative ? INT32_MIN : INT32_MAX;
-    }
-    const std::uint32_t magnitude = std::uint32_t((fraction | (std::uint64_t(1) << 52)) >> (52 - exponent));
-    return std::int32_t(negative ? 0u - magnitude : magnitude);
-}
+std::int32_t truncated_int32(double value) { return truncated_int32_of_bits(std::bit_cast<std::uint64_t>(value)); }
 
 void copy_text(char* buffer, const char* text)
 {
@@ -244,7 +250,11 @@ void format_text(char* buffer, const char* format, const double* arguments, int 
         if (*f == '.') ++f, precision = number();
         if (precision > max_precision) precision = max_precision;
         if (*f == '\0') break;
-        const double argument = next < argument_count ? arguments[next++] : 0.0;
+        // The argument's bits, read as the two words they are: its
+        // conversions work on the bits, and a load through the x87 unit
+        // would wait for the words a caller may have stored one by one.
+        std::uint64_t argument = 0;
+        if (next < argument_count) std::memcpy(&argument, &arguments[next++], sizeof argument);
         if (*f == 'd') out = put_integer(out, argument, width, zero_pad);
         if (*f == 'f') out = put_fixed(out, argument, precision, width, zero_pad);
     }
