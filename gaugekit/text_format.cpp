@@ -147,7 +147,8 @@ Digits scaled_digits(std::uint64_t bits, int precision)
         std::uint64_t whole = scaled >> shift;
         const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
         if (rest >= (std::uint64_t(1) << (shift - 1))) ++whole;
-        // Every number a gauge shows takes the first way.
+        // Below 2^32 (every number a gauge shows) the digits take 32-bit
+        // divisions alone.
         return whole >> 32 == 0 ? digits_of(std::uint32_t(whole)) : digits_of(wide(whole));
     }
     // A whole number: scaled shifted left by exponent (at most 971).

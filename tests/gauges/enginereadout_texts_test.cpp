@@ -99,6 +99,8 @@ TEST_F(EngineReadoutTexts, ManifoldPressureRoundsToTheNearestTenth)
                          {right, {{manifold_2, -inf}}, "-inf  MAP", -inf},
                          // Far out of range: the exact digits, cut at the buffer's 15 characters.
                          {right, {{manifold_2, 1.3228491666481285e+301}}, "129186407061772", 1.2918640706177293e+298},
+                         // Tenths beyond 2^32, still rounded: 4882885000.7588... shows .8.
+                         {right, {{manifold_2, 5000000000777.0}}, "4882885000.8  M", 4882885000.7588005},
                      });
     }
 }
@@ -138,6 +140,7 @@ TEST_F(EngineReadoutTexts, TurbineInletTemperatureInEitherUnit)
                      {l3, {{tit_1, -20}}, "  -1  TIT", -1.0498046799999998},
                      {l3, {{tit_1, 47.627907317006816}}, "   3  TIT", 2.5},  // halfway: away from zero
                      {l3, {{tit_1, -47.627907317006816}}, "  -3  TIT", -2.5},
+                     {l3, {{tit_1, 100000000003.0}}, "5249023400  TIT", 5249023400.157471},  // beyond 2^32
                      {l3, {{tit_1, not_a_number}}, " nan  TIT", not_a_number},
                      {r3, {{tit_2, tit_28000.raw}}, tit_28000.celsius_text, 1469.7265519999999},
                  });
