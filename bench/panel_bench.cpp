@@ -133,6 +133,16 @@ std::vector<Sweep> sweeps()
     return all;
 }
 
+// The areas of a gauge that take clicks (not drags), in list order.
+std::vector<const MouseArea*> click_areas(const Gauge& gauge)
+{
+    std::vector<const MouseArea*> areas;
+    for (const MouseArea& area : gauge.mouse_areas())
+        if (area.is_child && area.rect->mouse_flags != 0 && !(area.rect->mouse_flags & gaugekit::mouse_bits::drag))
+            areas.push_back(&area);
+    return areas;
+}
+
 // Moves every value for frame, and clicks the next clickable area of each
 // gauge that has some (pages, units, switches), so that every needle, knob,
 // icon and text changes.
@@ -147,11 +157,7 @@ public:
             host_.set_variable(sweep.id, sweep.low + (sweep.high - sweep.low) * phase);
         }
         for (const auto& gauge : host_.gauges()) {
-            std::vector<const MouseArea*> clickable;
-            for (const MouseArea& area : gauge->mouse_areas())
-                if (area.is_child && area.rect->mouse_flags != 0 &&
-                    !(area.rect->mouse_flags & gaugekit::mouse_bits::drag))
-                    clickable.push_back(&area);
+            const std::vector<const MouseArea*> clickable = click_areas(*gauge);
             if (clickable.empty() || !gauge->mouse_registered()) continue;
             const MouseArea& area = *clickable[std::size_t(frame) % clickable.size()];
             gauge->click(area.x + area.width / 2, area.y + area.height / 2);
@@ -286,13 +292,9 @@ void callbacks(const std::vector<std::string>& paths)
                 // monitor's page and unit): the text again after a click on
                 // each of the gauge's click areas, made before each batch.
                 Gauge* const on = gauge.get();
-                std::vector<const MouseArea*> areas = {nullptr};
-                for (const MouseArea& area : gauge->mouse_areas())
-                    if (area.is_child && area.rect->callback && !(area.rect->mouse_flags & gaugekit::mouse_bits::drag))
-                        areas.push_back(&area);
-                if (areas.size() > 1) areas.erase(areas.begin());
-                for (std::size_t a = 0; a < areas.size(); ++a) {
-                    const MouseArea* area = areas[a];
+                std::vector<const MouseArea*> areas = click_areas(*gauge);
+                if (areas.empty()) areas.push_back(nullptr);  // the text as it stands
+                for (const MouseArea* area : areas) {
                     const std::string after = area ? " after area " + std::to_string(area->index) : "";
                     cases.push_back({name + " text " + element->path + after, [=](bool empty) {
                                          if (area && !empty)

@@ -100,6 +100,9 @@ WideInteger wide(std::uint64_t value)
     return number;
 }
 
+// The bits of a double below its exponent.
+constexpr std::uint64_t fraction_bits = (std::uint64_t(1) << 52) - 1;
+
 constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000};
 constexpr int max_precision = 3;
 
@@ -107,7 +110,7 @@ std::int32_t truncated_int32_of_bits(std::uint64_t bits)
 {
     // From the double's bits alone: the x87 unit's own conversion must
     // switch its rounding to truncation and back.
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t fraction = bits & fraction_bits;
     const bool negative = (bits >> 63) != 0;
     const int exponent = int((bits >> 52) & 0x7FF) - 1023;
     if (exponent < 0) return 0;  // |value| < 1
@@ -130,7 +133,7 @@ struct BinaryValue {
 BinaryValue binary_value(std::uint64_t bits)
 {
     const int biased_exponent = int((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t fraction = bits & fraction_bits;
     if (biased_exponent == 0) return {fraction, -1074};  // subnormal
     return {fraction | (std::uint64_t(1) << 52), biased_exponent - 1075};
 }
@@ -204,7 +207,7 @@ TextWriter put_fixed(TextWriter out, std::uint64_t bits, int precision, int widt
 {
     const bool negative = (bits >> 63) != 0;
     if (((bits >> 52) & 0x7FF) == 0x7FF) {  // NaN or an infinity
-        const bool not_a_number = (bits & ((std::uint64_t(1) << 52) - 1)) != 0;
+        const bool not_a_number = (bits & fraction_bits) != 0;
         const char* word = not_a_number ? "nan" : negative ? "-inf" : "inf";
         int length = 0;
         while (word[length]) ++length;
