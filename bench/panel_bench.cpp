@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "identifiers.h"
-#include "panel_host.h"
+#include "simulator/panel_host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "last_chance.h"
+#include "last_chance/last_chance.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "simulator/x87_control.h"
 #include "test_support.h"
-#include "x87_control.h"
 
 using namespace panelhost;
 

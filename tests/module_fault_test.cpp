@@ -3,9 +3,10 @@
 // no more, and goes on with the others.
 #include <windows.h>
 
-#include "protected_call.h"
+#include "simulator/protected_call.h"
+#include "simulator/running_gauge.h"
+#include "simulator/x87_control.h"
 #include "test_support.h"
-#include "x87_control.h"
 
 using namespace panelhost;
 
@@ -142,7 +143,7 @@ TEST(HostCrash, EndsTheProgramNamingTheRunningGauge)
     if (GetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", nullptr, 0) != 0) {
         PanelHost host;
         Gauge& gauge = host.load(fixture_path("FixtureGauge"));
-        RunningGauge running(gauge, "value callback of element root.next_list[0]");
+        RunningGauge running(gauge, gauge.module_name(), "value callback of element root.next_list[0]");
         auto crash = [] {
             volatile int* volatile nowhere = nullptr;
             *nowhere = 1;

@@ -10,13 +10,13 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "flight.h"
-#include "host_names.h"
 #include "identifiers.h"
-#include "panel_file.h"
-#include "recorder.h"
-#include "scaling.h"
-#include "scenario.h"
+#include "program/flight.h"
+#include "program/host_names.h"
+#include "program/panel_file.h"
+#include "program/recorder.h"
+#include "program/scaling.h"
+#include "program/scenario.h"
 
 using namespace panelhost;
 namespace hv = gaugekit::host_var;

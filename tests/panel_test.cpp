@@ -3,7 +3,7 @@
 // and the picture puts each gauge in its box over its window.
 #include <array>
 
-#include "panel.h"
+#include "program/panel.h"
 #include "test_support.h"
 
 using namespace panelhost;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "system_text.h"
+#include "simulator/system_text.h"
 #include "test_support.h"
 
 using panelhost::to_wide;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "simulator/running_gauge.h"
 #include "test_support.h"
 
 using namespace panelhost;
@@ -481,7 +482,7 @@ TEST(RecordMutations, ServiceArgumentsTheHostCannotUseAreRefused)
         Gauge& gauge = host.load(fixture_path(module_name));
         gauge.start();
         {
-            RunningGauge running(gauge, "update");
+            RunningGauge running(gauge, gauge.module_name(), "update");
             c.call(host.services_table(), gauge, fixture.records);
         }
         try {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "system_text.h"
+#include "simulator/system_text.h"
 
 std::string test_folder()
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "panel_host.h"
+#include "simulator/panel_host.h"
 
 // The folder the tests run from; modules and fixtures are built beside it.
 std::string test_folder();

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "last_chance.h"
-#include "panel.h"
-#include "presets.h"
+#include "last_chance/last_chance.h"
+#include "program/panel.h"
+#include "program/presets.h"
 
 using namespace panelhost;
 

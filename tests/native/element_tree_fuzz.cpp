@@ -5,8 +5,8 @@
 // The input is the data section of the module (fuzz_module_map.h), the root
 // element first.
 #include "fuzz_module_map.h"
-#include "host_error.h"
-#include "validator.h"
+#include "simulator/host_error.h"
+#include "simulator/validator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

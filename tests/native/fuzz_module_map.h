@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "module_image.h"
+#include "simulator/module_image.h"
 
 namespace fuzzmodule {
 

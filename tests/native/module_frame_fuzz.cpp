@@ -4,8 +4,8 @@
 // the host reads nothing outside the module and either refuses them with a
 // message or accepts them.
 #include "fuzz_module_map.h"
-#include "host_error.h"
-#include "validator.h"
+#include "simulator/host_error.h"
+#include "simulator/validator.h"
 
 using namespace gaugekit;
 

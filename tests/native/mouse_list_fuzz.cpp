@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "fuzz_module_map.h"
-#include "host_error.h"
-#include "mouse_area.h"
-#include "validator.h"
+#include "simulator/host_error.h"
+#include "simulator/mouse_area.h"
+#include "simulator/validator.h"
 
 using namespace gaugekit;
 

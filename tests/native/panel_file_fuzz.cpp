@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "panel_file.h"
+#include "program/panel_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scenario.h"
+#include "program/scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,7 +12,7 @@
 
 #include "identifiers.h"
 #include "native_host.h"
-#include "text_box.h"
+#include "simulator/text_box.h"
 
 using namespace gaugekit;
 

@@ -24,11 +24,11 @@
 #include "boosttach_expected.h"
 #include "burndial_expected.h"
 #include "enginereadout_expected.h"
-#include "last_chance.h"
+#include "last_chance/last_chance.h"
 #include "leverbank_expected.h"
 #include "lubedual_expected.h"
-#include "panel_host.h"
-#include "presets.h"
+#include "program/presets.h"
+#include "simulator/panel_host.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 
 #include "every_gauge.h"
 #include "fake_sound.h"
-#include "panel_host.h"
 #include "process_threads.h"
+#include "simulator/panel_host.h"
 
 namespace {
 

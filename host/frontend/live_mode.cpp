@@ -1,0 +1,467 @@
+#include "frontend/live_mode.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "identifiers.h"
+#include "program/flight.h"
+#include "program/panel.h"
+#include "program/panel_run.h"
+#include "program/presets.h"
+#include "program/vocabulary.h"
+#include "simulator/system_text.h"
+
+namespace panelhost {
+
+namespace {
+
+constexpr const char* usage_text =
+    "usage: panelhost --live [--rate N] [--seconds S] [--stats] [--preset cruise|cold] [--gauges DIR] [--verbose]\n"
+    "                       PANEL.cfg | GAUGE.gau...\n";
+
+int usage(const std::string& problem)
+{
+    std::fprintf(stderr, "panelhost: %s\n%s", problem.c_str(), usage_text);
+    return 2;
+}
+
+void say(const std::string& text)
+{
+    std::printf("live: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// What the window shows and where the mouse went. One live window runs in
+// a process; its window routine finds the session here.
+struct Session {
+    PanelHost host;
+    std::unique_ptr<Panel> panel;
+    HWND window = nullptr;
+    HWND tooltip = nullptr;
+    bool verbose = false;
+    Image picture;
+    const PanelPlacement* pressed = nullptr;  // the gauge that has the mouse from press to release
+    std::uint32_t shown_help_id = 0;
+    std::int32_t shown_cursor = -1;
+    std::string tooltip_text;
+    std::string fault;             // the first gauge fault: the window closes with it
+    std::optional<Flight> flight;  // flown when the panel flies the default flight
+    double frame_seconds = 1.0 / 18;
+    long long frames = 0;
+    std::string phase;
+    double close_after = 0;          // seconds of panel time; 0 runs until the window is closed
+    std::vector<double> frame_work;  // each frame's update, draw and paint, in seconds
+    double next_due = 0;             // when the next frame is due, on now_seconds()
+    long long late_frames = 0;       // frames that started a whole slot or more after they were due
+    double first_tick_frame = 0;     // when the timer ran its first frame, and its last
+    double last_tick_frame = 0;
+    long long tick_frames = 0;
+};
+
+Session* session = nullptr;
+
+void note(const std::string& text)
+{
+    if (session->verbose) say(text);
+}
+
+// Runs the host's part of a window message; a gauge at fault closes the
+// window, since no exception may cross the system's code.
+template <typename Work>
+void guarded(Work work)
+{
+    if (!session->fault.empty()) return;
+    try {
+        work();
+    } catch (const std::exception& error) {  // a HostError, or the panel's own
+        session->fault = error.what();
+        DestroyWindow(session->window);
+    }
+}
+
+void next_frame()
+{
+    const double start = now_seconds();
+    if (session->flight) {
+        const double time = double(session->frames) * session->frame_seconds;
+        fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, {});
+        const std::string phase = Flight::phase(time);
+        if (phase != session->phase) {
+            session->phase = phase;
+            char at[32];
+            std::snprintf(at, sizeof at, "%.1f s", time);
+            say(std::string("flight at ") + at + ": " + phase);
+        }
+    }
+    ++session->frames;
+    session->panel->frame();
+    session->picture = session->panel->picture();
+    session->frame_work.push_back(now_seconds() - start);
+    InvalidateRect(session->window, nullptr, FALSE);
+    if (session->close_after > 0 && double(session->frames) * session->frame_seconds >= session->close_after)
+        DestroyWindow(session->window);
+}
+
+// The timer ticks a few times a slot; a frame runs when it is due, so that
+// the panel keeps its rate whatever the timer's own granularity. A panel
+// that fell a slot or more behind starts again from now rather than rushing
+// the frames it missed.
+void tick()
+{
+    const double now = now_seconds();
+    if (now < session->next_due) return;
+    if (now - session->next_due >= session->frame_seconds) {
+        ++session->late_frames;
+        session->next_due = now;
+    }
+    session->next_due += session->frame_seconds;
+    if (session->tick_frames++ == 0) session->first_tick_frame = now;
+    session->last_tick_frame = now;
+    next_frame();
+}
+
+void paint()
+{
+    const double start = now_seconds();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(session->window, &paint);
+    const Image& picture = session->picture;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(
+        dc, 0, 0, picture.width, picture.height, 0, 0, 0, picture.height, picture.pixels.data(), &info, DIB_RGB_COLORS);
+    // The frame's time counts its painting on the screen too.
+    if (!session->frame_work.empty()) session->frame_work.back() += now_seconds() - start;
+    EndPaint(session->window, &paint);
+}
+
+// The tooltip of the area under the pointer at (px, py), in a small window
+// of its own just below it, kept inside the panel's window. (A child
+// window: Wine without a window manager leaves a pop-up unpainted.)
+void show_tooltip(std::uint32_t help_id, int px, int py)
+{
+    auto place = [&](int width, int height, UINT flags) {
+        const int x = std::max(0, std::min(px + 12, session->panel->width() - width));
+        const int y = py + 20 + height <= session->panel->height() ? py + 20 : std::max(0, py - 4 - height);
+        SetWindowPos(session->tooltip, HWND_TOP, x, y, width, height, flags | SWP_NOACTIVATE);
+    };
+    if (help_id == session->shown_help_id) {
+        if (help_id) {
+            RECT box;
+            GetWindowRect(session->tooltip, &box);
+            place(box.right - box.left, box.bottom - box.top, 0);
+        }
+        return;
+    }
+    session->shown_help_id = help_id;
+    if (help_id == 0) {
+        ShowWindow(session->tooltip, SW_HIDE);
+        note("tooltip hidden");
+        return;
+    }
+    const char* text = tooltip_text(help_id);
+    session->tooltip_text = text ? text : "tooltip " + std::to_string(help_id);
+    const std::wstring wide = to_wide(session->tooltip_text);
+    HDC dc = GetDC(session->tooltip);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, font);
+    ReleaseDC(session->tooltip, dc);
+    place(size.cx + 10, size.cy + 6, SWP_SHOWWINDOW);
+    RedrawWindow(session->tooltip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    note("tooltip \"" + session->tooltip_text + "\"");
+}
+
+LRESULT CALLBACK tooltip_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;  // the mouse goes through to the panel
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wparam, lparam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT box;
+    GetClientRect(window, &box);
+    FillRect(dc, &box, GetSysColorBrush(COLOR_INFOBK));
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_INFOTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring text = to_wide(session->tooltip_text);
+    InflateRect(&box, -5, -3);
+    DrawTextW(dc, text.c_str(), int(text.size()), &box, DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+// What lies under a point of the window: its cursor and tooltip.
+MouseHit hit_at(int x, int y)
+{
+    int gauge_x = 0, gauge_y = 0;
+    const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
+    return placement ? placement->gauge->hit_test(gauge_x, gauge_y) : MouseHit{};
+}
+
+void set_cursor(std::int32_t cursor)
+{
+    SetCursor(LoadCursorA(nullptr, cursor == gaugekit::cursor::hand ? IDC_HAND : IDC_ARROW));
+    if (cursor != session->shown_cursor) {
+        session->shown_cursor = cursor;
+        const char* name = cursor_name(cursor);
+        note(std::string("cursor ") + (name ? name : std::to_string(cursor).c_str()));
+    }
+}
+
+std::string point_text(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// Presses, drags and releases go to the panel, which hands them to the
+// gauge pressed in its own pixels; a drag follows the pointer beyond the
+// gauge's edges.
+void press(int x, int y)
+{
+    int gauge_x = 0, gauge_y = 0;
+    const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
+    if (!placement) return;
+    session->pressed = placement;
+    SetCapture(session->window);
+    note("press " + placement->gauge->module_name() + " at " + point_text(gauge_x, gauge_y));
+    session->panel->press(x, y);
+}
+
+void move(int x, int y)
+{
+    if (session->pressed) {
+        note("drag " + session->pressed->gauge->module_name() + " to panel " + point_text(x, y));
+        session->panel->move(x, y);
+    }
+    show_tooltip(hit_at(x, y).help_id, x, y);
+}
+
+void release()
+{
+    if (!session->pressed) return;
+    note("release " + session->pressed->gauge->module_name());
+    session->panel->release();
+    session->pressed = nullptr;
+    ReleaseCapture();
+}
+
+LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const int x = short(LOWORD(lparam)), y = short(HIWORD(lparam));
+    switch (message) {
+    case WM_TIMER: guarded(tick); return 0;
+    case WM_PAINT: paint(); return 0;
+    case WM_LBUTTONDOWN: guarded([&] { press(x, y); }); return 0;
+    case WM_MOUSEMOVE: guarded([&] { move(x, y); }); return 0;
+    case WM_LBUTTONUP: guarded(release); return 0;
+    case WM_CAPTURECHANGED:
+        if (session->pressed && HWND(lparam) != window) guarded(release);
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT) {
+            POINT point;
+            GetCursorPos(&point);
+            ScreenToClient(window, &point);
+            set_cursor(hit_at(point.x, point.y).cursor);
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wparam == VK_ESCAPE) DestroyWindow(window);
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND open_window(const std::string& title)
+{
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = window_routine;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.lpszClassName = L"panelhost.live";
+    RegisterClassW(&window_class);
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    return CreateWindowW(window_class.lpszClassName,
+                         to_wide(title).c_str(),
+                         style,
+                         0,
+                         0,
+                         320,
+                         200,
+                         nullptr,
+                         nullptr,
+                         window_class.hInstance,
+                         nullptr);
+}
+
+HWND make_tooltip(HWND owner)
+{
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = tooltip_routine;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"panelhost.tooltip";
+    RegisterClassW(&window_class);
+    return CreateWindowExW(0,
+                           window_class.lpszClassName,
+                           L"",
+                           WS_CHILD | WS_CLIPSIBLINGS,
+                           0,
+                           0,
+                           1,
+                           1,
+                           owner,
+                           nullptr,
+                           window_class.hInstance,
+                           nullptr);
+}
+
+}  // namespace
+
+int live_mode(const std::vector<std::string>& args)
+{
+    int rate = 18;
+    bool verbose = false;
+    bool stats = false;
+    double close_after = 0;
+    std::optional<std::string> preset_name;
+    std::string gauges_folder;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto value = [&] { return i + 1 < args.size() ? args[++i] : std::string(); };
+        if (args[i] == "--rate") {
+            const std::string text = value();
+            char* end = nullptr;
+            const long number = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || number < 1 || number > 100)
+                return usage("--rate needs a whole number of frames a second from 1 to 100, not '" + text + "'");
+            rate = int(number);
+        } else if (args[i] == "--preset") {
+            preset_name = value();
+            std::vector<VariableSetting> ignored;
+            if (!preset_variables(*preset_name, ignored)) return usage("no preset called " + *preset_name);
+        } else if (args[i] == "--gauges") {
+            gauges_folder = value();
+            if (gauges_folder.empty()) return usage("--gauges needs a folder");
+        } else if (args[i] == "--seconds") {
+            const std::string text = value();
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(seconds > 0 && seconds <= 86400))
+                return usage("--seconds needs a number of seconds above 0 and up to 86400, not '" + text + "'");
+            close_after = seconds;
+        } else if (args[i] == "--stats") {
+            stats = true;
+        } else if (args[i] == "--verbose") {
+            verbose = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usage("--live takes no option " + args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.empty()) return usage("--live needs a panel file or gauge modules");
+    const bool panel_file = paths.size() == 1 && is_panel_file(paths[0]);
+
+    // Everything is read before the host runs a module of the panel (finding
+    // a gauge by its name looks into the modules with a host of its own).
+    std::vector<PanelPlacement> placements;
+    std::vector<std::optional<Image>> backgrounds;
+    std::vector<std::string> problems;
+    if (panel_file)
+        read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
+    else
+        for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+    if (!problems.empty()) return 1;
+
+    Session live;
+    session = &live;
+    live.verbose = verbose;
+    live.close_after = close_after;
+    std::string title = "panelhost:";
+    for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
+    int status = 0;
+    try {
+        // Every module is loaded and checked before a window opens.
+        // A panel file flies the default flight unless a preset is named;
+        // modules on their own are held at the cruise preset.
+        live.frame_seconds = 1.0 / rate;
+        if (panel_file && !preset_name) {
+            live.flight.emplace();
+            for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
+        } else {
+            std::vector<VariableSetting> preset;
+            preset_variables(preset_name.value_or("cruise"), preset);
+            for (const auto& [id, value] : preset) live.host.set_variable(id, value);
+        }
+        live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
+        // The window exists and is active before the gauges start: a gauge
+        // that makes a sound finds its window then.
+        live.window = open_window(title);
+        if (!live.window) {
+            const DWORD error = GetLastError();
+            throw HostError("cannot open a window: " +
+                            (error ? system_message(error) : std::string("no display to show it on")));
+        }
+        live.tooltip = make_tooltip(live.window);
+        ShowWindow(live.window, SW_SHOWNORMAL);
+        SetForegroundWindow(live.window);
+        SetActiveWindow(live.window);
+        live.panel->start();
+        RECT frame{0, 0, live.panel->width(), live.panel->height()};
+        AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
+        SetWindowPos(
+            live.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+        next_frame();
+        UpdateWindow(live.window);
+        live.next_due = now_seconds() + live.frame_seconds;
+        SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
+        POINT origin{0, 0};
+        ClientToScreen(live.window, &origin);
+        say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) + " x " +
+            std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!live.fault.empty()) throw HostError(live.fault);
+        if (stats) {
+            const double shown_for = live.last_tick_frame - live.first_tick_frame;
+            say(frame_statistics(live.frame_work, rate));
+            char delivered[128];
+            std::snprintf(delivered,
+                          sizeof delivered,
+                          "the timer ran %lld frames in %.2f s: %.2f a second; %lld started a slot or more late",
+                          live.tick_frames,
+                          shown_for,
+                          shown_for > 0 ? double(live.tick_frames - 1) / shown_for : 0.0,
+                          live.late_frames);
+            say(delivered);
+        }
+        live.panel->kill();
+    } catch (const PanelError& error) {
+        for (const auto& problem : error.problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+        status = 1;
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        status = 1;
+    }
+    if (live.window && IsWindow(live.window)) DestroyWindow(live.window);
+    session = nullptr;
+    return status;
+}
+
+}  // namespace panelhost

@@ -1,0 +1,201 @@
+#include "program/flight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "identifiers.h"
+
+namespace panelhost {
+
+namespace {
+
+namespace hv = gaugekit::host_var;
+namespace ke = gaugekit::key_event;
+
+constexpr double lever_max = 16383;
+constexpr double speed_scale = 3000;                   // the RPM a raw engine speed of 65535 stands for
+constexpr double ramp_seconds = 3;                     // how long the pilot takes to move a lever to its setting
+constexpr double tank_capacity[4] = {50, 50, 25, 25};  // a, b, c, d
+constexpr double fuel_at_start = 70;                   // in each of tanks a and b
+
+struct Phase {
+    double start;
+    const char* name;
+    double throttle, propeller, mixture;  // fractions of the levers' travel
+};
+// The pilot's settings; each phase lasts until the next one starts.
+constexpr Phase phases[] = {
+    {0, "start", 0.12, 1.0, 1.0},
+    {12, "warm-up", 0.15, 1.0, 1.0},
+    {20, "run-up", 0.45, 1.0, 1.0},
+    {27, "taxi", 0.15, 1.0, 1.0},
+    {32, "take-off", 1.0, 1.0, 1.0},
+    {45, "climb", 0.85, 0.8, 0.85},
+    {75, "cruise", 0.6, 0.6, 0.6},
+    {105, "descent", 0.45, 0.6, 0.8},
+};
+constexpr int phase_count = int(std::size(phases));
+constexpr double crank_at[2] = {2, 7};  // the starter turns for two seconds before each engine catches
+constexpr double crank_seconds = 2;
+constexpr double lift_off = 40, top_of_climb = 75, cruise_feet = 8000, descent_to_feet = 3000;
+
+int phase_at(double time)
+{
+    int index = 0;
+    while (index + 1 < phase_count && time >= phases[index + 1].start) ++index;
+    return index;
+}
+
+double altitude_at(double time)
+{
+    if (time < lift_off) return 0;
+    if (time < top_of_climb) return cruise_feet * (time - lift_off) / (top_of_climb - lift_off);
+    if (time < phases[7].start) return cruise_feet;
+    const double t = std::min(1.0, (time - phases[7].start) / (Flight::length_seconds - phases[7].start));
+    return cruise_feet + (descent_to_feet - cruise_feet) * t;
+}
+
+// Moves value towards target with time constant tau.
+double lag(double value, double target, double dt, double tau)
+{
+    return target + (value - target) * std::exp(-dt / tau);
+}
+
+double outside_air_c(double feet) { return 15 - 2 * feet / 1000; }
+
+}  // namespace
+
+Flight::Flight() : fuel_{fuel_at_start, fuel_at_start}
+{
+    for (auto& engine : engines_) {
+        engine.manifold_in_hg = 29.92;
+        engine.oil_c = engine.tit_c = outside_air_c(0);
+    }
+}
+
+std::vector<VariableSetting> Flight::initial_variables() const
+{
+    std::vector<VariableSetting> settings = variables();
+    const Phase& first = phases[0];
+    for (int e = 0; e < 2; ++e) {
+        const std::int32_t offset = e * gaugekit::engine_2_offset;
+        settings.emplace_back(hv::throttle_lever_1 + offset, std::round(first.throttle * lever_max));
+        settings.emplace_back(hv::propeller_lever_1 + offset, std::round(first.propeller * lever_max));
+        settings.emplace_back(hv::mixture_lever_1 + offset, std::round(first.mixture * lever_max));
+    }
+    settings.emplace_back(hv::pitot_heat, 0);
+    return settings;
+}
+
+std::vector<KeyPress> Flight::pilot(double from, double to, const std::function<double(std::int32_t)>& read)
+{
+    std::vector<KeyPress> presses;
+    const int index = phase_at(to);
+    const Phase& phase = phases[index];
+    if (index != pilot_phase_) {
+        pilot_phase_ = index;
+        for (int e = 0; e < 2; ++e) {
+            const std::int32_t offset = e * gaugekit::engine_2_offset;
+            ramp_from_[e] = {read(hv::throttle_lever_1 + offset),
+                             read(hv::propeller_lever_1 + offset),
+                             read(hv::mixture_lever_1 + offset)};
+        }
+        if (std::string(phase.name) == "take-off" && read(hv::pitot_heat) == 0)
+            presses.push_back({ke::pitot_heat_toggle, 0});
+    }
+    // Only while the lever is on its way: a lever the user moves afterwards
+    // stays where it was put until the next phase.
+    if (from >= phase.start + ramp_seconds) return presses;
+    const double share = std::clamp((to - phase.start) / ramp_seconds, 0.0, 1.0);
+    auto towards = [&](double start, double setting) {
+        return std::uint32_t(std::lround(start + (setting * lever_max - start) * share));
+    };
+    const std::uint32_t throttle[2] = {ke::throttle_1_set, ke::throttle_2_set};
+    const std::uint32_t propeller[2] = {ke::propeller_1_set, ke::propeller_2_set};
+    const std::uint32_t mixture[2] = {ke::mixture_1_set, ke::mixture_2_set};
+    for (int e = 0; e < 2; ++e) {
+        presses.push_back({throttle[e], towards(ramp_from_[e].throttle, phase.throttle)});
+        presses.push_back({propeller[e], towards(ramp_from_[e].propeller, phase.propeller)});
+        presses.push_back({mixture[e], towards(ramp_from_[e].mixture, phase.mixture)});
+    }
+    return presses;
+}
+
+void Flight::advance(double time, double dt, const EngineLevers (&levers)[2])
+{
+    time_ = time;
+    altitude_ = altitude_at(time);
+    const bool airborne = altitude_ > 0;
+    const double ambient_in_hg = 29.92 * std::pow(1 - 6.8756e-6 * altitude_, 5.2559);
+    const double air_c = outside_air_c(altitude_);
+    for (int e = 0; e < 2; ++e) {
+        EngineState& engine = engines_[e];
+        const double throttle = std::clamp(levers[e].throttle / lever_max, 0.0, 1.0);
+        const double propeller = std::clamp(levers[e].propeller / lever_max, 0.0, 1.0);
+        const double mixture = std::clamp(levers[e].mixture / lever_max, 0.0, 1.0);
+        const bool cranking = !engine.started && time >= crank_at[e] && time < crank_at[e] + crank_seconds;
+        if (!engine.started && time >= crank_at[e] + crank_seconds && mixture > 0.05) {
+            engine.started = true;
+            if (first_catch_ < 0) first_catch_ = time;
+        }
+        engine.running = engine.started && mixture > 0.05;
+
+        double rpm = 0, manifold = ambient_in_hg, flow = 0, tit = air_c, oil = air_c, oil_psi = 0, power = 0;
+        if (engine.running) {
+            // Turbocharged: the throttle sets manifold pressure at any height.
+            manifold = 10 + 26 * throttle;
+            const double unloaded = 650 + 2600 * std::pow(throttle, 1.1) + (airborne ? 700 : 0);
+            const double governed = 1800 + 800 * propeller;
+            const double lean_loss = mixture >= 0.35 ? 1 : (mixture - 0.05) / 0.3;
+            rpm = std::min(unloaded, governed) * lean_loss;
+            power = std::clamp(manifold / 36 * rpm / 2600, 0.0, 1.2);
+            flow = (1.5 + 25 * power) * (0.5 + 0.5 * mixture);
+            // Leaning from full rich heats the turbine up to peak, past it cools.
+            tit = 400 + 450 * power + 200 * (1 - std::max(mixture, 0.4)) - 400 * std::max(0.0, 0.4 - mixture);
+            oil = 55 + 40 * power;
+            oil_psi = 30 + 50 * rpm / 2700 + std::max(0.0, 90 - engine.oil_c) / 90 * 15;
+        } else if (cranking) {
+            rpm = 250, manifold = ambient_in_hg - 4, flow = 2, oil_psi = 10;
+        } else if (airborne && engine.started) {
+            rpm = 900;  // windmilling
+        }
+        engine.rpm = lag(engine.rpm, rpm, dt, 1.2);
+        engine.manifold_in_hg = lag(engine.manifold_in_hg, manifold, dt, 0.8);
+        engine.fuel_flow_gph = lag(engine.fuel_flow_gph, flow, dt, 0.7);
+        engine.tit_c = lag(engine.tit_c, tit, dt, engine.running ? 6 : 20);
+        engine.oil_c = lag(engine.oil_c, oil, dt, 25);
+        engine.oil_psi = lag(engine.oil_psi, oil_psi, dt, 0.6);
+        fuel_[e] = std::max(0.0, fuel_[e] - engine.fuel_flow_gph * dt / 3600);
+    }
+}
+
+std::vector<VariableSetting> Flight::variables() const
+{
+    std::vector<VariableSetting> out;
+    for (int e = 0; e < 2; ++e) {
+        const EngineState& engine = engines_[e];
+        const std::int32_t offset = e * gaugekit::engine_2_offset;
+        out.emplace_back(hv::engine_speed_scale_1 + offset, speed_scale);
+        out.emplace_back(hv::engine_speed_raw_1 + offset, std::round(engine.rpm * 65535 / speed_scale));
+        out.emplace_back(hv::manifold_pressure_1 + offset, std::round(engine.manifold_in_hg * 1024));
+        out.emplace_back(hv::fuel_flow_1 + offset, engine.fuel_flow_gph);
+        out.emplace_back(hv::turbine_inlet_temperature_1 + offset, std::round(engine.tit_c / 0.052490234));
+        out.emplace_back(hv::oil_temperature_1 + offset, std::round(engine.oil_c * 598 / 5));
+        out.emplace_back(hv::oil_pressure_1 + offset, std::round(engine.oil_psi * 298));
+    }
+    out.emplace_back(hv::tachometer_speed_2, std::round(engines_[1].rpm * 16384 / 2650));
+    out.emplace_back(hv::tank_capacity_a, tank_capacity[0]);
+    out.emplace_back(hv::tank_capacity_b, tank_capacity[1]);
+    out.emplace_back(hv::tank_capacity_c, tank_capacity[2]);
+    out.emplace_back(hv::tank_capacity_d, tank_capacity[3]);
+    out.emplace_back(hv::fuel_quantity_a, fuel_[0]);
+    out.emplace_back(hv::fuel_quantity_b, fuel_[1]);
+    out.emplace_back(hv::outside_air_temperature, outside_air_c(altitude_) / 256);
+    const double charge = first_catch_ < 0 ? 0 : 3 + 35 * std::exp(-(time_ - first_catch_) / 25);
+    out.emplace_back(hv::battery_charge_current, std::round(charge * 655.35));
+    return out;
+}
+
+std::string Flight::phase(double time) { return phases[phase_at(time)].name; }
+
+}  // namespace panelhost

@@ -1,0 +1,372 @@
+#include "program/panel.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "program/numbers.h"
+#include "program/scaling.h"
+#include "simulator/system_text.h"
+
+namespace panelhost {
+
+namespace {
+
+constexpr std::uint32_t panel_colour = 0xFF3C4248;
+constexpr int gap = 16;
+
+std::string folder_of(const std::string& path)
+{
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string with_slash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
+}
+
+bool file_exists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The name of the gauge each module holds, read without running it: the
+// modules are loaded into a host of their own that calls nothing, and
+// let go again. A module that cannot be used has no entry.
+struct ModuleGauge {
+    std::string path, gauge_name, problem;
+};
+
+ModuleGauge gauge_name_of(PanelHost& scratch, const std::string& path)
+{
+    try {
+        Gauge& gauge = scratch.load(path);
+        const char* name = gauge.header().name;
+        std::string text;
+        if (name) {
+            // The name lies in the module's image, checked by the validator only
+            // where the host uses it; read it with care.
+            for (std::size_t i = 0; i < 256 && !IsBadReadPtr(name + i, 1) && name[i]; ++i) text += name[i];
+        }
+        return {path, text, ""};
+    } catch (const HostError& error) {
+        return {path, "", error.what()};
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> modules_in(const std::string& folder)
+{
+    std::vector<std::string> found;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(to_wide(folder + "*.gau").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do found.push_back(folder + to_utf8(entry.cFileName));
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const PanelFile& file,
+                                          const std::string& gauges_folder)
+{
+    const std::string folder = with_slash(gauges_folder.empty() ? folder_of(panel_path) : gauges_folder);
+    std::vector<std::string> problems;
+    std::vector<PanelPlacement> placements;
+    std::optional<std::vector<ModuleGauge>> everything;  // every module of the folder, read when needed
+    auto all_modules = [&]() -> const std::vector<ModuleGauge>& {
+        if (!everything) {
+            everything.emplace();
+            PanelHost scratch;
+            for (const auto& path : modules_in(folder)) everything->push_back(gauge_name_of(scratch, path));
+        }
+        return *everything;
+    };
+    for (std::size_t w = 0; w < file.windows.size(); ++w) {
+        for (const auto& line : file.windows[w].gauges) {
+            const std::string where = line_error(panel_path, line.line, line.key);
+            PanelPlacement placement{where, "", line.gauge, int(w), line.x, line.y, line.width, line.height};
+            std::string module = line.module;
+            const bool has_extension = module.size() > 4 && same_name(module.substr(module.size() - 4), ".gau");
+            const std::string candidate = folder + module + (has_extension ? "" : ".gau");
+            if (file_exists(candidate)) {
+                placement.path = candidate;
+            } else if (line.gauge.empty()) {
+                // No module of that name: a gauge of that name in any module.
+                // The first, in file name order, when more than one holds it,
+                // that no earlier line has placed.
+                for (const auto& found : all_modules()) {
+                    const bool placed = std::any_of(placements.begin(), placements.end(), [&](const PanelPlacement& p) {
+                        return same_name(p.path, found.path);
+                    });
+                    if (found.problem.empty() && !placed && same_name(found.gauge_name, module)) {
+                        placement.path = found.path;
+                        break;
+                    }
+                }
+                if (placement.path.empty()) {
+                    problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
+                                       folder + ", and no gauge called '" + module + "' in its modules");
+                    continue;
+                }
+                placement.gauge_name = module;
+            } else {
+                problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " + folder);
+                continue;
+            }
+            for (const auto& earlier : placements) {
+                if (same_name(earlier.path, placement.path)) {
+                    problems.push_back(where + ": " + placement.path + " is placed already by " + earlier.where +
+                                       "; this host runs one copy of each module");
+                    placement.path.clear();
+                    break;
+                }
+            }
+            if (!placement.path.empty()) placements.push_back(placement);
+        }
+    }
+    if (!problems.empty()) throw PanelError(problems);
+    return placements;
+}
+
+Image read_bitmap_file(const std::string& path, const std::string& where)
+{
+    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        throw PanelError({where + ": cannot read the background bitmap " + path + ": " + system_message(error, path)});
+    }
+    std::vector<std::uint8_t> bytes(std::max<DWORD>(GetFileSize(file, nullptr), 0));
+    DWORD read = 0;
+    const bool ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+    CloseHandle(file);
+    Image image;
+    std::string why = "the file could not be read whole";
+    if (ok) {
+        if (bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M')
+            why = "no Windows bitmap (it does not start with 'BM')";
+        else if (decode_bitmap_resource(bytes.data() + 14, bytes.size() - 14, image, why))
+            return image;
+    }
+    throw PanelError({where + ": the background bitmap " + path + " cannot be used: " + why});
+}
+
+bool is_panel_file(const std::string& path)
+{
+    return path.size() > 4 && same_name(path.substr(path.size() - 4), ".cfg");
+}
+
+std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems)
+{
+    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        problems.push_back(path + ": cannot be read: " + system_message(error, path));
+        return std::nullopt;
+    }
+    std::string text(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    const bool ok = ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
+    CloseHandle(file);
+    if (!ok) {
+        problems.push_back(path + ": cannot be read whole");
+        return std::nullopt;
+    }
+    return text;
+}
+
+void read_panel(const std::string& panel_path, const std::string& gauges_folder,
+                std::vector<PanelPlacement>& placements, std::vector<std::optional<Image>>& backgrounds,
+                std::vector<std::string>& problems)
+{
+    PanelFile file;
+    if (const auto text = read_text_file(panel_path, problems)) {
+        if (parse_panel_file(panel_path, *text, file, problems)) {
+            try {
+                placements = resolve_panel(panel_path, file, gauges_folder);
+            } catch (const PanelError& error) {
+                problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+            }
+            const std::string panel_folder = panel_path.substr(0, panel_path.find_last_of("\\/") + 1);
+            for (const auto& window : file.windows) {
+                backgrounds.emplace_back();
+                if (window.background.empty()) continue;
+                try {
+                    backgrounds.back() =
+                        read_bitmap_file(panel_folder + window.background,
+                                         line_error(panel_path, window.background_line, "file=" + window.background));
+                } catch (const PanelError& error) {
+                    problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+                }
+            }
+        }
+    }
+}
+
+Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vector<std::optional<Image>> backgrounds,
+             bool side_by_side)
+    : host_(host), placements_(std::move(placements)), side_by_side_(side_by_side)
+{
+    for (auto& background : backgrounds) windows_.push_back({std::move(background), 0, 0, 0});
+    if (windows_.empty()) windows_.emplace_back();
+    std::vector<std::string> problems;
+    for (auto& placement : placements_) {
+        const std::string prefix = placement.where.empty() ? "" : placement.where + ": ";
+        try {
+            placement.gauge = &host_.load(placement.path);
+            const char* name = placement.gauge->header().name;
+            if (!placement.gauge_name.empty() && !(name && same_name(name, placement.gauge_name)))
+                problems.push_back(prefix + placement.gauge->module_name() + " holds no gauge called '" +
+                                   placement.gauge_name + "' (its gauge is '" + (name ? name : "") + "')");
+        } catch (const HostError& error) {
+            problems.push_back(prefix + error.what());
+        }
+    }
+    if (!problems.empty()) throw PanelError(problems);
+}
+
+void Panel::start()
+{
+    std::vector<std::string> problems;
+    for (auto& placement : placements_) {
+        try {
+            placement.gauge->start();
+        } catch (const HostError& error) {
+            problems.push_back((placement.where.empty() ? "" : placement.where + ": ") + error.what());
+        }
+    }
+    if (!problems.empty()) throw PanelError(problems);
+    for (auto& placement : placements_) {
+        // Its own size: the background's, where it is placed (the frame each
+        // draw makes is that size).
+        const HostElement& root = *placement.gauge->elements().front();
+        const Image& background = root.images.front();
+        placement.own_width = std::max(1, root.record->position.x + background.width);
+        placement.own_height = std::max(1, root.record->position.y + background.height);
+        if (placement.width == 0) placement.width = placement.own_width, placement.height = placement.own_height;
+    }
+    if (side_by_side_) {
+        // Rows wrapping at a panel's width.
+        constexpr int max_width = 1400;
+        int x = gap, y = gap, row_height = 0;
+        for (auto& placement : placements_) {
+            if (x > gap && x + placement.width + gap > max_width) x = gap, y += row_height + gap, row_height = 0;
+            placement.x = x, placement.y = y;
+            x += placement.width + gap;
+            row_height = std::max(row_height, placement.height);
+        }
+    }
+    int left = 0;
+    for (std::size_t w = 0; w < windows_.size(); ++w) {
+        PanelWindowPicture& window = windows_[w];
+        if (window.background) {
+            window.width = window.background->width, window.height = window.background->height;
+        } else {
+            for (const auto& placement : placements_) {
+                if (placement.window != int(w)) continue;
+                window.width = std::max(window.width, placement.x + placement.width + gap);
+                window.height = std::max(window.height, placement.y + placement.height + gap);
+            }
+        }
+        window.left = left;
+        left += window.width + gap;
+        height_ = std::max(height_, window.height);
+    }
+    width_ = left - gap;
+}
+
+void Panel::frame()
+{
+    for (auto& placement : placements_) {
+        try {
+            placement.gauge->frame();
+        } catch (const HostError& error) {
+            throw HostError((placement.where.empty() ? "" : placement.where + ": ") + error.what());
+        }
+    }
+}
+
+void Panel::kill()
+{
+    for (auto& placement : placements_)
+        if (placement.gauge->installed()) placement.gauge->kill();
+}
+
+Image Panel::picture() const
+{
+    Image panel(width_, height_, panel_colour);
+    for (std::size_t w = 0; w < windows_.size(); ++w) {
+        const PanelWindowPicture& window = windows_[w];
+        Image area = window.background ? *window.background : Image(window.width, window.height, panel_colour);
+        for (const auto& placement : placements_) {
+            if (placement.window != int(w)) continue;
+            blend(area,
+                  scaled(keyed(placement.gauge->frame_image()), placement.width, placement.height),
+                  placement.x,
+                  placement.y);
+        }
+        blit(panel, area, window.left, 0);
+        // A background's pure black is the window's own colour, not a hole.
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                if (is_transparent(area.at(x, y))) panel.at(window.left + x, y) = opaque_black;
+    }
+    return panel;
+}
+
+std::optional<std::pair<int, int>> Panel::in_gauge(const PanelPlacement& placement, int x, int y, bool anywhere) const
+{
+    const PanelWindowPicture& window = windows_[placement.window];
+    int gx = x - window.left - placement.x, gy = y - placement.y;
+    if (!anywhere && (gx < 0 || gy < 0 || gx >= placement.width || gy >= placement.height)) return std::nullopt;
+    // The gauge's own pixel under the panel pixel's centre.
+    auto map = [](int v, int box, int size) { return int(std::floor((v + 0.5) * size / box)); };
+    return std::make_pair(map(gx, placement.width, placement.own_width),
+                          map(gy, placement.height, placement.own_height));
+}
+
+const PanelPlacement* Panel::gauge_at(int x, int y, int& gauge_x, int& gauge_y) const
+{
+    for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
+        if (const auto point = in_gauge(*it, x, y, false)) {
+            gauge_x = point->first;
+            gauge_y = point->second;
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+void Panel::press(int x, int y)
+{
+    release();
+    for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
+        if (const auto point = in_gauge(*it, x, y, false)) {
+            pressed_ = &*it;
+            it->gauge->press(point->first, point->second);
+            return;
+        }
+    }
+}
+
+void Panel::move(int x, int y)
+{
+    if (!pressed_) return;
+    const auto point = in_gauge(*pressed_, x, y, true);
+    pressed_->gauge->move(point->first, point->second);
+}
+
+void Panel::release()
+{
+    if (pressed_) pressed_->gauge->release();
+    pressed_ = nullptr;
+}
+
+}  // namespace panelhost

@@ -1,0 +1,118 @@
+// A panel: gauges placed on windows, each at its position and in its box,
+// over the window's background, and the mouse delivered to the gauge under
+// it. Positions on the panel are pixels of its picture: the windows stand
+// side by side, left to right, in the order the panel file gives them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program/panel_file.h"
+#include "simulator/image.h"
+#include "simulator/panel_host.h"
+
+namespace panelhost {
+
+// What the panel refuses before anything runs: every message, each
+// "FILE:LINE: what is wrong" (or "MODULE: ..." for a gauge named on the
+// command line).
+class PanelError : public std::runtime_error {
+public:
+    explicit PanelError(std::vector<std::string> problems)
+        : std::runtime_error(problems.empty() ? "" : problems.front()), problems(std::move(problems))
+    {
+    }
+    std::vector<std::string> problems;
+};
+
+// The gauge modules (*.gau) in folder (which ends in a slash, or is empty
+// for the current folder), sorted by path.
+std::vector<std::string> modules_in(const std::string& folder);
+
+struct PanelPlacement {
+    std::string where;       // "FILE:LINE: gaugeNN" for messages; empty for a module named on the command line
+    std::string path;        // the module
+    std::string gauge_name;  // the gauge the module must hold; empty when any
+    int window = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // width 0: the gauge's own size
+    Gauge* gauge = nullptr;
+    int own_width = 0, own_height = 0;  // the gauge's own size, known once it has started
+};
+
+struct PanelWindowPicture {
+    std::optional<Image> background;
+    int left = 0;  // where the window stands on the panel
+    int width = 0, height = 0;
+};
+
+// Where each gauge of a panel file is: its module in gauges_folder (by
+// default the panel file's), found by file name, else by the name of the
+// gauge it holds. Raises PanelError listing every gauge it cannot find or
+// use, before any gauge runs.
+std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const PanelFile& file,
+                                          const std::string& gauges_folder);
+
+// A window background, a bitmap file (as Windows writes them); raises
+// PanelError with where in front.
+Image read_bitmap_file(const std::string& path, const std::string& where);
+
+// A panel file by its name: one that ends in .cfg, in any case.
+bool is_panel_file(const std::string& path);
+
+// The text of a file, or nullopt after adding why it cannot be read to
+// problems.
+std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems);
+
+// A panel file read whole: where each of its gauges is (resolve_panel) and
+// each window's background, one entry per window. Every problem goes to
+// problems, as "FILE:LINE: what is wrong", before any gauge runs.
+void read_panel(const std::string& panel_path, const std::string& gauges_folder,
+                std::vector<PanelPlacement>& placements, std::vector<std::optional<Image>>& backgrounds,
+                std::vector<std::string>& problems);
+
+class Panel {
+public:
+    // Loads every placed module into host; one that cannot be run is named
+    // in the PanelError, which lists them all, and none runs. backgrounds
+    // holds one entry per window (a window without one is sized to its
+    // gauges). Placements of the command line's modules have no position:
+    // they are set side by side once the gauges' sizes are known.
+    Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vector<std::optional<Image>> backgrounds,
+          bool side_by_side);
+
+    // Starts every gauge (query, install, initialize) and lays out the windows.
+    void start();
+    void frame();  // update, generate and draw, every gauge
+    void kill();
+
+    Image picture() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<PanelPlacement>& placements() const { return placements_; }
+
+    // The mouse at a panel position: a press goes to the topmost gauge
+    // there, in that gauge's own pixels; drags and the release go to the
+    // gauge that was pressed.
+    void press(int x, int y);
+    void move(int x, int y);
+    void release();
+
+    // The topmost gauge at a panel position and the point in its own
+    // pixels, as a press there would reach it; null when none is there.
+    const PanelPlacement* gauge_at(int x, int y, int& gauge_x, int& gauge_y) const;
+
+private:
+    // The gauge's own pixel at panel position (x, y); none outside its box
+    // unless anywhere.
+    std::optional<std::pair<int, int>> in_gauge(const PanelPlacement& placement, int x, int y, bool anywhere) const;
+
+    PanelHost& host_;
+    std::vector<PanelPlacement> placements_;
+    std::vector<PanelWindowPicture> windows_;
+    bool side_by_side_;
+    int width_ = 0, height_ = 0;
+    PanelPlacement* pressed_ = nullptr;
+};
+
+}  // namespace panelhost

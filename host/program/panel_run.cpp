@@ -1,0 +1,161 @@
+#include "program/panel_run.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "identifiers.h"
+
+namespace panelhost {
+
+double now_seconds()
+{
+    static const double tick = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return 1.0 / double(frequency.QuadPart);
+    }();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return double(count.QuadPart) * tick;
+}
+
+namespace {
+
+void run_step(PanelHost& host, Panel& panel, RunSettings& settings, const ScenarioStep& step, RunResult& result)
+{
+    using Action = ScenarioStep::Action;
+    switch (step.action) {
+    case Action::set:
+        settings.held[step.variable] = step.value;
+        host.set_variable(step.variable, step.value);
+        break;
+    case Action::press: panel.press(step.x, step.y); break;
+    case Action::drag: panel.move(step.x, step.y); break;
+    case Action::release: panel.release(); break;
+    case Action::click:
+        panel.press(step.x, step.y);
+        panel.release();
+        break;
+    case Action::key: host.perform_key_event(step.event, step.event_value, false); break;
+    case Action::fail: host.fail_system(step.variable, true); break;
+    case Action::repair: host.fail_system(step.variable, false); break;
+    case Action::snapshot: result.snapshots.emplace_back(step.picture, Image()); break;  // taken after the frame
+    }
+}
+
+}  // namespace
+
+void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
+               const std::map<std::int32_t, double>& held)
+{
+    namespace hv = gaugekit::host_var;
+    auto read = [&](std::int32_t id) { return host.variable(id); };
+    for (const KeyPress& press : flight.pilot(time - dt, time, read))
+        host.perform_key_event(press.event, press.value, false);
+    EngineLevers levers[2];
+    for (int e = 0; e < 2; ++e) {
+        const std::int32_t offset = e * gaugekit::engine_2_offset;
+        levers[e] = {read(hv::throttle_lever_1 + offset),
+                     read(hv::propeller_lever_1 + offset),
+                     read(hv::mixture_lever_1 + offset)};
+    }
+    flight.advance(time, first ? 0 : dt, levers);
+    for (const auto& [id, value] : flight.variables())
+        if (!held.count(id)) host.set_variable(id, value);
+}
+
+RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
+{
+    RunResult result;
+    Flight flight;
+    if (settings.fly)
+        for (const auto& [id, value] : flight.initial_variables()) host.set_variable(id, value);
+    for (const auto& [id, value] : settings.held) host.set_variable(id, value);
+    const double dt = 1.0 / settings.rate;
+    std::size_t next_step = 0;
+    const double started = now_seconds();
+    double reported = started;
+    std::vector<long long> sheet_at;
+    for (int i = 1; i <= settings.sheet_frames; ++i)
+        sheet_at.push_back(settings.frames * i / settings.sheet_frames - 1);
+    for (long long frame = 0; frame < settings.frames; ++frame) {
+        const double frame_start = now_seconds();
+        const double time = double(frame) * dt;
+        const std::size_t snapshots_before = result.snapshots.size();
+        while (next_step < settings.steps.size() && settings.steps[next_step].time <= time + 1e-9)
+            run_step(host, panel, settings, settings.steps[next_step++], result);
+        if (settings.fly) fly_frame(host, flight, time, dt, frame == 0, settings.held);
+        panel.frame();
+        // A frame's time is what a panel on the screen spends on it: the
+        // flight, the gauges and the composed picture; writing the
+        // preview is the recorder's and not counted.
+        const bool last = frame + 1 == settings.frames;
+        const bool for_sheet = std::find(sheet_at.begin(), sheet_at.end(), frame) != sheet_at.end();
+        Recorder* recorder = settings.recorder && *settings.recorder ? &**settings.recorder : nullptr;
+        const bool recording = recorder && recorder->keeps_next();
+        std::optional<Image> picture;
+        if (settings.compose_every_frame || last || for_sheet || recording ||
+            result.snapshots.size() != snapshots_before)
+            picture = panel.picture();
+        const double end = now_seconds();
+        result.frame_seconds.push_back(end - frame_start);
+        for (std::size_t s = snapshots_before; s < result.snapshots.size(); ++s) result.snapshots[s].second = *picture;
+        if (recording)
+            recorder->add(*picture);
+        else if (recorder)
+            recorder->pass();
+        if (for_sheet) {
+            result.sheet.push_back(*picture);
+            char caption[64];
+            std::snprintf(caption,
+                          sizeof caption,
+                          "%.1f s%s%s",
+                          time,
+                          settings.fly ? "  " : "",
+                          settings.fly ? Flight::phase(time).c_str() : "");
+            result.sheet_captions.push_back(caption);
+        }
+        if (last) result.last = std::move(*picture);
+        if (settings.progress && end - reported >= 1.0) {
+            reported = end;
+            std::printf("panelhost: %.1f of %.1f s%s%s, frame %lld of %lld\n",
+                        time,
+                        double(settings.frames) * dt,
+                        settings.fly ? ", " : "",
+                        settings.fly ? Flight::phase(time).c_str() : "",
+                        frame + 1,
+                        settings.frames);
+            std::fflush(stdout);
+        }
+    }
+    return result;
+}
+
+std::string frame_statistics(const std::vector<double>& frame_seconds, int rate)
+{
+    if (frame_seconds.empty()) return "no frames";
+    std::vector<double> sorted = frame_seconds;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0;
+    for (double s : sorted) total += s;
+    const double slot = 1.0 / rate;
+    const auto missed = std::count_if(sorted.begin(), sorted.end(), [&](double s) { return s > slot; });
+    char text[256];
+    std::snprintf(text,
+                  sizeof text,
+                  "%zu frames at %d a second (a slot of %.1f ms): mean %.2f ms, median %.2f ms, 95th percentile "
+                  "%.2f ms, longest %.2f ms; %lld missed their slot",
+                  sorted.size(),
+                  rate,
+                  slot * 1000,
+                  total / double(sorted.size()) * 1000,
+                  sorted[sorted.size() / 2] * 1000,
+                  sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)] * 1000,
+                  sorted.back() * 1000,
+                  (long long)missed);
+    return text;
+}
+
+}  // namespace panelhost

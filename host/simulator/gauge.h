@@ -1,0 +1,162 @@
+// One loaded gauge module, run as the simulator runs it.
+//
+// The public routines (query to kill, and the mouse) are the simulator's
+// side: each hands control to the module's code. The services the module
+// calls back (install_elements to unregister_mouse_list) are the host's side
+// of the same gauge; the panel services decode a call and forward it here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records.h"
+#include "simulator/gauge_host.h"
+#include "simulator/host_element.h"
+#include "simulator/host_error.h"
+#include "simulator/image.h"
+#include "simulator/module_image.h"
+#include "simulator/mouse_area.h"
+#include "simulator/validator.h"
+
+namespace panelhost {
+
+class Gauge {
+public:
+    // Finds the module's frame records and stores the services table in
+    // ImportTable[0], as the simulator does before it calls anything;
+    // raises HostError when the records cannot be used. Takes over the
+    // module handle, which it frees.
+    Gauge(GaugeHost& host, std::string module_name, void* module_handle);
+    ~Gauge();
+    Gauge(const Gauge&) = delete;
+    Gauge& operator=(const Gauge&) = delete;
+
+    const std::string& module_name() const { return module_name_; }
+    void* module_handle() const { return module_; }
+    const ModuleImage& image() const { return validator_.image(); }
+    Validator& validator() { return validator_; }
+    gaugekit::ModuleLinkage& linkage() const { return *linkage_; }
+    gaugekit::ImportEntry* import_table() const { return import_table_; }
+    gaugekit::GaugeHeader& header() const { return *header_; }
+    gaugekit::ElementHeader* root() const { return *header_->elements; }
+
+    // ---- The simulator's side ----
+
+    // The routines, called as the simulator calls them; a fault the host
+    // found in what the module handed it is raised as HostError afterwards.
+    void query();
+    void install();
+    void initialize();
+    void update();
+    void generate(std::uint32_t phase);
+    void draw();
+    void kill();
+
+    void start();  // query, install, initialize
+    void frame();  // update, generate, draw
+
+    bool installed() const { return installed_; }
+    const Image& frame_image() const { return frame_; }
+    const std::vector<std::unique_ptr<HostElement>>& elements() const { return elements_; }
+    const HostElement* element(const std::string& path) const;
+
+    // Mouse, in gauge pixels. Only a registered list receives anything.
+    MouseHit hit_test(int x, int y) const;
+    void press(int x, int y);
+    void move(int x, int y);
+    void release();
+    void click(int x, int y);
+    bool mouse_registered() const { return mouse_registered_; }
+    // What the module's mouse callback returned for the last press or move;
+    // empty when the last press reached no callback.
+    std::optional<std::int32_t> last_mouse_result() const { return last_mouse_result_; }
+    const std::vector<MouseArea>& mouse_areas() const { return mouse_areas_; }
+
+    std::string describe(const std::string& record, const std::string& problem) const;
+
+    // ---- The host's side: what the services do for this gauge ----
+
+    // Runs the host's part of a service. Once the gauge has been found at
+    // fault its records cannot be trusted, so its later services do
+    // nothing; a HostError raised meanwhile is kept as the gauge's fault and
+    // raised once the module's routine has returned, since no exception
+    // may cross the module's code.
+    template <typename Work>
+    void serve(Work work)
+    {
+        if (failed()) return;
+        try {
+            work();
+        } catch (const HostError& error) {
+            fail(error.what());
+        }
+    }
+
+    void install_elements(std::uint32_t resource_handle);
+    void update_elements();
+    void draw_elements();
+    void kill_elements();
+    void install_mouse_list(gaugekit::MouseRect* list, gaugekit::ImageSize* size);
+    void register_mouse_list(gaugekit::MouseRect* list);
+    void unregister_mouse_list(gaugekit::MouseRect* list);
+
+    // Keeps the first fault found in the module; the gauge runs no further.
+    void fail(const std::string& message);
+    bool failed() const { return !pending_error_.empty(); }
+
+private:
+    // A gauge routine or mouse callback: with the host's x87 setting, and
+    // with this gauge as the one whose code is running. Raises HostError
+    // when the gauge has been found at fault, before or during the call.
+    void call_module(const std::string& routine, const std::function<void()>& call);
+
+    // Module code inside an exception frame: a fault in it becomes the
+    // gauge's fault, naming routine, the address and the exception, and
+    // the x87 control word and the running-gauge guard are what they were
+    // before the call. Returns false after a fault.
+    bool run_module_code(const std::string& routine, const std::function<void()>& call);
+
+    // A value or text callback during update_elements: raises HostError
+    // (which the service keeps as the gauge's fault) when it faulted.
+    template <typename Call>
+    auto call_back(const std::string& routine, Call call)
+    {
+        decltype(call()) result{};
+        if (!run_module_code(routine, [&] { result = call(); })) throw HostError(pending_error_);
+        return result;
+    }
+
+    std::int32_t failure_action(const HostElement& element) const;
+    void deliver(const MouseArea& area, int x, int y, std::uint32_t flags);
+
+    GaugeHost& host_;
+    std::string module_name_;
+    void* module_ = nullptr;
+    Validator validator_;
+    gaugekit::ModuleLinkage* linkage_ = nullptr;
+    gaugekit::ImportEntry* import_table_ = nullptr;
+    gaugekit::GaugeHeader* header_ = nullptr;
+
+    bool installed_ = false;
+    std::vector<std::unique_ptr<HostElement>> elements_;  // drawing order
+    Image frame_;
+    // What frame_ was last drawn from, and whether it must be drawn afresh
+    // whatever that was (a text picture changed).
+    std::vector<double> drawn_state_;
+    bool redraw_ = true;
+
+    gaugekit::MouseRect* mouse_list_ = nullptr;
+    std::vector<MouseArea> mouse_areas_;
+    bool mouse_registered_ = false;
+    const MouseArea* captured_ = nullptr;
+    gaugekit::MousePosition mouse_position_{};
+    std::optional<std::int32_t> last_mouse_result_;
+
+    std::string pending_error_;
+};
+
+}  // namespace panelhost

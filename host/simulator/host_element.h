@@ -1,0 +1,37 @@
+// What the host keeps for each element of an installed gauge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records.h"
+#include "simulator/image.h"
+#include "simulator/text_box.h"
+
+namespace panelhost {
+
+// The record a static image's image_record points at. The modules rely on
+// width at byte 4 and height at byte 8.
+struct ImageRecord {
+    std::uint32_t resource_id;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t reserved[5];
+};
+
+struct HostElement {
+    gaugekit::ElementHeader* record = nullptr;
+    std::string path;             // "root", "root.next_list[0]", ...
+    std::vector<Image> images;    // icons: one per index; bitmap elements: one
+    std::vector<Sprite> sprites;  // the images converted for drawing, made at install
+    ImageRecord image_record{};
+    double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
+    double shown_x = 0.0;  // slider x value
+    std::string text;      // text elements: the last text written
+    TextBuffer text_buffer{};
+    Image text_picture;            // text elements: the text as last drawn,
+    std::string text_picture_key;  // and what it was drawn from (text_box_key)
+};
+
+}  // namespace panelhost

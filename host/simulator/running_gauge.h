@@ -1,0 +1,51 @@
+// Which gauge's code is running, and in which routine or callback.
+//
+// A RunningGauge lives on the host's stack for exactly as long as the host
+// has handed control to a module's code. The services that carry no gauge
+// argument find their gauge through it, and a crash handler can name it:
+// context() is kept ready in a fixed buffer, so that reading it needs no
+// allocation. Guards nest (a value callback runs inside the module's
+// update routine); the innermost one is the code that is running.
+#pragma once
+
+#include <string>
+
+namespace panelhost {
+
+class Gauge;
+
+class RunningGauge {
+public:
+    // module: the gauge's module file name, kept for the crash handler's
+    // text; routine: what the host called, e.g. "update" or "value
+    // callback of element root.next_list[0]".
+    RunningGauge(Gauge& gauge, const std::string& module, std::string routine);
+    ~RunningGauge();
+    RunningGauge(const RunningGauge&) = delete;
+    RunningGauge& operator=(const RunningGauge&) = delete;
+
+    Gauge& gauge() const { return gauge_; }
+    const std::string& routine() const { return routine_; }
+
+    // Makes this guard the innermost again: after a fault, guards of the
+    // code abandoned on the stack are gone without having run.
+    void reinstate();
+
+    // The gauge whose code is running, or null when the host's own code is.
+    static Gauge* current();
+
+    // "in <module>, <routine>" of the innermost guard, or "" when no
+    // module code runs: the context of the process's last-chance handler,
+    // safe to read from an exception handler.
+    static const char* context();
+
+private:
+    static void describe_innermost();
+
+    Gauge& gauge_;
+    const std::string& module_;
+    std::string routine_;
+    RunningGauge* outer_;
+};
+
+}  // namespace panelhost

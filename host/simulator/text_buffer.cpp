@@ -1,0 +1,43 @@
+// The text buffer the host hands a text callback, and what the host checks
+// in it afterwards. Needs nothing of the platform.
+#include <cstring>
+
+#include "simulator/text_box.h"
+
+namespace panelhost {
+
+namespace {
+
+using gaugekit::StringElement;
+using gaugekit::text_buffer_size;
+
+constexpr char unwritten = '#';
+
+std::uint8_t guard_byte(std::size_t i) { return std::uint8_t(0xA5 ^ i); }
+
+}  // namespace
+
+void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
+{
+    std::memset(buffer.bytes, unwritten, sizeof buffer.bytes);
+    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i) buffer.guard[i] = guard_byte(i);
+    record.text = buffer.bytes;
+}
+
+std::string text_buffer_problem(const TextBuffer& buffer)
+{
+    const std::string size = std::to_string(text_buffer_size) + "-byte text buffer";
+    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i)
+        if (buffer.guard[i] != guard_byte(i))
+            return "the text callback wrote past its " + size + " (byte " + std::to_string(text_buffer_size + i) +
+                   " changed)";
+    if (!std::memchr(buffer.bytes, '\0', sizeof buffer.bytes)) return "the text callback left no NUL in its " + size;
+    return "";
+}
+
+std::string text_of(const TextBuffer& buffer)
+{
+    return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
+}
+
+}  // namespace panelhost
