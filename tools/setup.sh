@@ -14,6 +14,7 @@ say() { printf 'setup: %s\n' "$*"; }
 packages=(
   cmake make pkg-config
   g++-mingw-w64-i686-posix      # the cross compiler for the 32-bit modules and the host
+  binutils-mingw-w64-i686       # its objdump: the check of the shipped modules reads their code and imports
   googletest                    # sources under /usr/src/googletest, built with the cross compiler
   wine wine32:i386              # runs the host and the tests
   libstb-dev                    # PNG writing in the panel host (header only)
