@@ -3,9 +3,9 @@
 #                  [DEFINITIONS ...] [TEST_FIXTURE])
 #
 # Builds <Deliverable>.gau: a 32-bit DLL without the C runtime's start-up
-# code that exports exactly Linkage and ImportTable (the module-definition
-# file turns the export-everything default off) and imports only the system
-# libraries it names.
+# code or any of its library, that exports exactly Linkage and ImportTable
+# (the module-definition file turns the export-everything default off) and
+# imports only the system libraries it names.
 #
 # Twins share their sources and differ by one row of a design table: DESIGN
 # names the row, which the source picks up as GAUGE_DESIGN. The resource
@@ -15,8 +15,12 @@
 
 set(GAUGE_COMPILE_OPTIONS
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-    # x87 code for a processor without SSE, as the simulator's machines had
-    -march=pentium2 -mfpmath=387)
+    # The original Pentium, as many of the simulator's machines were: x87
+    # arithmetic, none of the P6's instructions (cmov, fcomi), no MMX or SSE.
+    -march=pentium -mfpmath=387
+    # No C runtime is linked: loops stay loops and never become calls of
+    # memset, memcpy or strlen, and copies of records are written inline.
+    -fno-tree-loop-distribute-patterns -minline-all-stringops)
 
 set(GAUGE_MODULE_DEF ${CMAKE_CURRENT_LIST_DIR}/../gaugekit/module.def)
 
@@ -39,7 +43,9 @@ function(add_gauge_module name)
         # Nothing newer than the Windows of the simulator's day.
         -Wl,--subsystem,windows:4.0 -Wl,--major-os-version,4 -Wl,--minor-os-version,0
         ${GAUGE_MODULE_DEF})
-    target_link_libraries(${name} PRIVATE ${GM_IMPORTS} kernel32 msvcrt gcc)
+    # The system's libraries alone, and the compiler's own helpers (64-bit
+    # division): a call of the C runtime fails the link.
+    target_link_libraries(${name} PRIVATE ${GM_IMPORTS} kernel32 gcc)
     if(GM_TEST_FIXTURE)
         get_filename_component(resource_dir ${GM_RESOURCE_SCRIPT} DIRECTORY)
         if(NOT IS_ABSOLUTE "${resource_dir}")

@@ -102,7 +102,7 @@ TEST_F(HostTest, ModuleExportsExactlyLinkageAndImportTableAndImportsOnlySystemLi
     std::vector<std::string> exports = exported_names(gauge.module_handle());
     std::sort(exports.begin(), exports.end());
     EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
-    const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "dsound.dll", "msvcrt.dll"};
+    const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "dsound.dll"};
     for (const std::string& library : imported_libraries(gauge.module_handle()))
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), lower(library)), allowed.end()) << library;
     EXPECT_FALSE(has_tls_directory(gauge.module_handle()));

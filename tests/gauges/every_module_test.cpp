@@ -54,7 +54,7 @@ TEST_P(EveryModule, ExportsTheFrameAndImportsOnlySystemLibraries)
     EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
     for (const std::string& library : imported_libraries(gauge.module_handle())) {
         const std::string name = lower(library);
-        const bool allowed = name == "kernel32.dll" || name == "user32.dll" || name == "msvcrt.dll" ||
+        const bool allowed = name == "kernel32.dll" || name == "user32.dll" ||
                              (name == "dsound.dll" && may_use_sound(GetParam()));
         EXPECT_TRUE(allowed) << library;
     }
