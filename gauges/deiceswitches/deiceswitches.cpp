@@ -10,7 +10,7 @@
 // over its column, or nothing.
 #include <cstdint>
 
-#include "click_sound.h"
+#include "gauge_click.h"
 #include "identifiers.h"
 #include "layout.h"
 #include "module.h"
@@ -30,60 +30,36 @@ static_assert(pitot_heat_column + 1 == deiceswitches::switch_count);
 constexpr std::uint32_t wsld_heat_notice = 44;
 
 // Module state, from module load to unload: install, kill and install again
-// find the switches as they were left.
-constinit std::int32_t srf_on = 0;
-constinit std::int32_t prop_heat_on = 0;
-constinit std::int32_t wsld_heat_on = 0;
-constinit std::int32_t ice_light_on = 0;
+// find the switches as they were left. The own switches' states, by column.
+constinit std::int32_t own_switch_on[pitot_heat_column] = {0, 0, 0, 0};
 // The pitot heat latches: each set by the evaluation that saw pitot heat at
 // its value (0 or 1) and cleared by the one that sees the other, so that a
 // change clicks once.
 constinit std::int32_t pitot_off_clicked = 0;
 constinit std::int32_t pitot_on_clicked = 0;
-// Made in initialize, released in kill; null plays nothing.
-constinit clicksound::SoundHandle click_sound = nullptr;
+constinit clicksound::GaugeClick click_sound;
 
-void click() { clicksound::play_sound(click_sound, 0); }
+void click() { click_sound.play(); }
 
-void flip(std::int32_t& on) { on = on == 0 ? 1 : 0; }
-
-std::int32_t __stdcall toggle_srf(MousePosition*, std::uint32_t)
+// An own switch's click: flips its state and plays the click; the
+// windshield switch then notifies the host.
+template <Column column>
+std::int32_t __stdcall toggle(MousePosition*, std::uint32_t)
 {
-    flip(srf_on);
+    std::int32_t& on = own_switch_on[column];
+    on = on == 0 ? 1 : 0;
     click();
+    if constexpr (column == wsld_heat_column) services().panel_notify(wsld_heat_notice);
     return 0;
 }
 
-std::int32_t __stdcall toggle_prop_heat(MousePosition*, std::uint32_t)
+// An own switch's one image (on) when its state is 1; none otherwise, so
+// the background's off picture shows.
+template <Column column>
+double __stdcall own_switch_icon(ModuleVar*)
 {
-    flip(prop_heat_on);
-    click();
-    return 0;
+    return own_switch_on[column] == 1 ? 0.0 : -1.0;
 }
-
-std::int32_t __stdcall toggle_wsld_heat(MousePosition*, std::uint32_t)
-{
-    flip(wsld_heat_on);
-    click();
-    services().panel_notify(wsld_heat_notice);
-    return 0;
-}
-
-std::int32_t __stdcall toggle_ice_light(MousePosition*, std::uint32_t)
-{
-    flip(ice_light_on);
-    click();
-    return 0;
-}
-
-// The switch's one image (on) when its variable is 1; none otherwise, so the
-// background's off picture shows.
-double shown_for(std::int32_t on) { return on == 1 ? 0.0 : -1.0; }
-
-double __stdcall srf_icon(ModuleVar*) { return shown_for(srf_on); }
-double __stdcall prop_heat_icon(ModuleVar*) { return shown_for(prop_heat_on); }
-double __stdcall wsld_heat_icon(ModuleVar*) { return shown_for(wsld_heat_on); }
-double __stdcall ice_light_icon(ModuleVar*) { return shown_for(ice_light_on); }
 
 // Only exactly 0 and 1 click; any value but 0 shows the on image.
 double __stdcall pitot_heat_icon(ModuleVar* source)
@@ -113,39 +89,16 @@ constexpr MouseRect switch_area(Column column, MouseCallback callback, std::uint
 // performs it without calling the module.
 constinit MouseRect mouse_list[] = {
     mouse_rect::whole_gauge(),
-    switch_area(srf_column, toggle_srf),
-    switch_area(prop_heat_column, toggle_prop_heat),
-    switch_area(wsld_heat_column, toggle_wsld_heat),
-    switch_area(ice_light_column, toggle_ice_light),
+    switch_area(srf_column, toggle<srf_column>),
+    switch_area(prop_heat_column, toggle<prop_heat_column>),
+    switch_area(wsld_heat_column, toggle<wsld_heat_column>),
+    switch_area(ice_light_column, toggle<ice_light_column>),
     switch_area(pitot_heat_column, nullptr, key_event::pitot_heat_toggle),
     mouse_rect::end_of_parent,
     mouse_rect::end_of_list,
 };
 
-using Standard = StandardRoutines<gauge_header, mouse_list>;
-
-// The click is made once the host has prepared the elements, and released
-// once the mouse list is withdrawn and the elements are killed, so that no
-// callback plays it afterwards.
-void __stdcall initialize()
-{
-    Standard::initialize();
-    click_sound = clicksound::create_module_click(module_instance);
-}
-
-void __stdcall kill()
-{
-    Standard::kill();
-    clicksound::release_sound(click_sound);
-    click_sound = nullptr;
-}
-
-constexpr GaugeHeader with_click_sound(GaugeHeader header)
-{
-    header.initialize = initialize;
-    header.kill = kill;
-    return header;
-}
+using Routines = StandardRoutines<gauge_header, mouse_list>;
 
 constinit FailureRecord switch_failures[] = {
     {.key = failure::key, .action = failure::display_action},
@@ -170,10 +123,13 @@ constexpr IconElement switch_icon(Column column, std::int32_t source, ValueCallb
 // The own switches answer from module state and bind no host variable.
 constexpr std::int32_t no_host_variable = 0;
 
-constinit IconElement srf_switch = switch_icon(srf_column, no_host_variable, srf_icon);
-constinit IconElement prop_heat_switch = switch_icon(prop_heat_column, no_host_variable, prop_heat_icon);
-constinit IconElement wsld_heat_switch = switch_icon(wsld_heat_column, no_host_variable, wsld_heat_icon);
-constinit IconElement ice_light_switch = switch_icon(ice_light_column, no_host_variable, ice_light_icon);
+constinit IconElement srf_switch = switch_icon(srf_column, no_host_variable, own_switch_icon<srf_column>);
+constinit IconElement prop_heat_switch =
+    switch_icon(prop_heat_column, no_host_variable, own_switch_icon<prop_heat_column>);
+constinit IconElement wsld_heat_switch =
+    switch_icon(wsld_heat_column, no_host_variable, own_switch_icon<wsld_heat_column>);
+constinit IconElement ice_light_switch =
+    switch_icon(ice_light_column, no_host_variable, own_switch_icon<ice_light_column>);
 constinit IconElement pitot_heat_switch = switch_icon(pitot_heat_column, host_var::pitot_heat, pitot_heat_icon);
 
 constinit ElementHeader* switches[] = {
@@ -199,4 +155,5 @@ constinit ElementHeader* root_element = &background.header;
 
 }  // namespace
 
-constinit GaugeHeader gauge_header = with_click_sound(Standard::header("QVTR_TARNA5_THAWBRD", &root_element, 100));
+constinit GaugeHeader gauge_header =
+    clicksound::with_click<Routines, click_sound>(Routines::header("QVTR_TARNA5_THAWBRD", &root_element, 100));

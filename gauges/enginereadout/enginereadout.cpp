@@ -6,7 +6,7 @@
 // module's own and outlive kill; the texts are made from twenty host
 // variables of the gauge's own, looked up after the elements are updated,
 // so every text shows the values of the update before.
-#include "click_sound.h"
+#include "gauge_click.h"
 #include "identifiers.h"
 #include "layout.h"
 #include "module.h"
@@ -35,12 +35,10 @@ constinit std::int32_t temperature_unit = celsius;  // written by the SEL area o
 
 // ---- The click -------------------------------------------------------------
 
-// Made at initialize from the module's own "KLICK1" resource, released at
-// kill. Null without a sound: every click is then silent and changes the
-// same.
-constinit clicksound::SoundHandle click_sound = nullptr;
+// The module's own "KLICK1" resource.
+constinit clicksound::GaugeClick click_sound;
 
-void play_click() { clicksound::play_sound(click_sound, 0); }
+void play_click() { click_sound.play(); }
 
 // ---- The host variables the texts read ---------------------------------
 
@@ -406,12 +404,6 @@ void __stdcall install(std::uint32_t resource_handle)
     forward_install_mouse_list(gauge_header, mouse_list);
 }
 
-void __stdcall initialize()
-{
-    services().initialize_elements(root_of(gauge_header));
-    click_sound = clicksound::create_module_click(module_instance);
-}
-
 // The texts are made inside update_elements, from the values looked up by
 // the update before.
 void __stdcall update()
@@ -420,19 +412,10 @@ void __stdcall update()
     for (ModuleVar& var : engine_vars) services().lookup_var(&var);
 }
 
-void __stdcall kill()
-{
-    forward_kill(gauge_header, mouse_list);
-    clicksound::release_sound(click_sound);
-    click_sound = nullptr;
-}
-
 constexpr GaugeHeader with_own_routines(GaugeHeader header)
 {
     header.install = install;
-    header.initialize = initialize;
     header.update = update;
-    header.kill = kill;
     return header;
 }
 
@@ -440,4 +423,5 @@ constinit ElementHeader* root_element = &face.header;
 
 }  // namespace
 
-constinit GaugeHeader gauge_header = with_own_routines(Routines::header("QVTR_TARNA5_KRDU", &root_element, 133));
+constinit GaugeHeader gauge_header = clicksound::with_click<Routines, click_sound>(
+    with_own_routines(Routines::header("QVTR_TARNA5_KRDU", &root_element, 133)));

@@ -1,6 +1,6 @@
 // The lever quadrant as its records and its artwork both need it: the
-// background with its six slots and the three knobs, and where each knob
-// stands at lever value 0.
+// background with its six slots and the three knobs, where each knob
+// stands at lever value 0, and the drag columns.
 #pragma once
 
 #include "layout_types.h"
@@ -23,5 +23,23 @@ inline constexpr layout::Point throttle_knob_1 = {54, 44};
 inline constexpr layout::Point throttle_knob_2 = {94, 44};
 inline constexpr layout::Point mixture_knob_1 = {137, 42};
 inline constexpr layout::Point mixture_knob_2 = {164, 42};
+
+// A stretch of the quadrant across: its left edge and its width. The drag
+// areas are all of the quadrant's full height.
+struct Span {
+    std::int32_t x;
+    std::int32_t width;
+};
+
+// Each lever pair's tooltip area, and its two levers' drag columns (engine
+// 1, engine 2), x counting from the pair's left edge. The one-pixel gaps
+// between a pair's columns (gauge x 23, 92, 160) and the strips between and
+// after the pairs belong to no column.
+inline constexpr Span propeller_pair = {0, 47};
+inline constexpr Span propeller_columns[2] = {{0, 23}, {24, 23}};
+inline constexpr Span throttle_pair = {54, 77};
+inline constexpr Span throttle_columns[2] = {{0, 38}, {39, 38}};
+inline constexpr Span mixture_pair = {137, 47};
+inline constexpr Span mixture_columns[2] = {{0, 23}, {24, 23}};
 
 }  // namespace leverbank

@@ -48,69 +48,44 @@ std::int32_t send_lever(std::uint32_t event, const MousePosition* position)
     return 0;
 }
 
-// The six lever columns' mouse callbacks. A drag in a column sets its lever
-// from the pointer's height through the lever's key event.
-std::int32_t __stdcall drag_prop_1(MousePosition* position, std::uint32_t)
+// A lever column's mouse callback: a drag in the column sets its lever from
+// the pointer's height through the lever's key event.
+template <std::uint32_t lever_event>
+std::int32_t __stdcall drag_lever(MousePosition* position, std::uint32_t)
 {
-    return send_lever(key_event::propeller_1_set, position);
-}
-
-std::int32_t __stdcall drag_prop_2(MousePosition* position, std::uint32_t)
-{
-    return send_lever(key_event::propeller_2_set, position);
-}
-
-std::int32_t __stdcall drag_throttle_1(MousePosition* position, std::uint32_t)
-{
-    return send_lever(key_event::throttle_1_set, position);
-}
-
-std::int32_t __stdcall drag_throttle_2(MousePosition* position, std::uint32_t)
-{
-    return send_lever(key_event::throttle_2_set, position);
-}
-
-std::int32_t __stdcall drag_mixture_1(MousePosition* position, std::uint32_t)
-{
-    return send_lever(key_event::mixture_1_set, position);
-}
-
-std::int32_t __stdcall drag_mixture_2(MousePosition* position, std::uint32_t)
-{
-    return send_lever(key_event::mixture_2_set, position);
+    return send_lever(lever_event, position);
 }
 
 constexpr std::int32_t quadrant_height = leverbank::background.size.height;
 
 // A lever pair's tooltip area, the quadrant's full height.
-constexpr MouseRect pair(std::int32_t x, std::int32_t width, std::uint32_t help)
+constexpr MouseRect pair(const leverbank::Span& span, std::uint32_t help)
 {
-    return mouse_rect::parent(x, 0, width, quadrant_height, help);
+    return mouse_rect::parent(span.x, 0, span.width, quadrant_height, help);
 }
 
 // x counts from the pair's parent. The host calls the callback with its
 // drag bit for a press and for every move until release.
-constexpr MouseRect column(std::int32_t x, std::int32_t width, MouseCallback drag)
+constexpr MouseRect column(const leverbank::Span& span, MouseCallback drag)
 {
-    return mouse_rect::child(x, 0, width, quadrant_height, mouse_bits::drag, drag);
+    return mouse_rect::child(span.x, 0, span.width, quadrant_height, mouse_bits::drag, drag);
 }
 
 // Three full-height parents, one per lever pair, each with its pair's two
-// drag columns. The one-pixel gaps between a pair's columns (gauge x 23,
-// 92, 160) and the strips between and after the pairs belong to no column.
+// drag columns.
 constinit MouseRect mouse_list[] = {
     mouse_rect::whole_gauge(),
-    pair(0, 47, tooltip::propeller_levers),
-    column(0, 23, drag_prop_1),
-    column(24, 23, drag_prop_2),
+    pair(leverbank::propeller_pair, tooltip::propeller_levers),
+    column(leverbank::propeller_columns[0], drag_lever<key_event::propeller_1_set>),
+    column(leverbank::propeller_columns[1], drag_lever<key_event::propeller_2_set>),
     mouse_rect::end_of_parent,
-    pair(54, 77, tooltip::throttles),
-    column(0, 38, drag_throttle_1),
-    column(39, 38, drag_throttle_2),
+    pair(leverbank::throttle_pair, tooltip::throttles),
+    column(leverbank::throttle_columns[0], drag_lever<key_event::throttle_1_set>),
+    column(leverbank::throttle_columns[1], drag_lever<key_event::throttle_2_set>),
     mouse_rect::end_of_parent,
-    pair(137, 47, tooltip::mixture_levers),
-    column(0, 23, drag_mixture_1),
-    column(24, 23, drag_mixture_2),
+    pair(leverbank::mixture_pair, tooltip::mixture_levers),
+    column(leverbank::mixture_columns[0], drag_lever<key_event::mixture_1_set>),
+    column(leverbank::mixture_columns[1], drag_lever<key_event::mixture_2_set>),
     mouse_rect::end_of_parent,
     mouse_rect::end_of_parent,
     mouse_rect::end_of_list,
