@@ -10,13 +10,6 @@ using namespace panelhost;
 
 namespace {
 
-std::vector<std::string> services_called(const PanelHost& host)
-{
-    std::vector<std::string> names;
-    for (const auto& call : host.log()) names.push_back(call.service);
-    return names;
-}
-
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -58,7 +51,7 @@ TEST_F(HostTest, RoutinesCallTheServicesInTheHostsOrder)
     gauge.frame();
     gauge.kill();
 
-    EXPECT_EQ(services_called(host),
+    EXPECT_EQ(service_names(host.log()),
               (std::vector<std::string>{"query_elements",
                                         "install_elements",
                                         "install_mouse_list",

@@ -17,6 +17,13 @@ std::string module_path(const std::string& module) { return test_folder() + modu
 
 std::uint32_t address_of(const void* pointer) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(pointer)); }
 
+std::vector<std::string> service_names(const std::vector<panelhost::ServiceCall>& log)
+{
+    std::vector<std::string> names;
+    for (const auto& call : log) names.push_back(call.service);
+    return names;
+}
+
 ProgramRun run_program(const std::string& program, const std::string& arguments)
 {
     const std::string output_file =

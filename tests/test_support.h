@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "simulator/panel_host.h"
 
@@ -12,6 +13,9 @@ std::string fixture_path(const std::string& module);  // fixtures\<module>.gau
 std::string module_path(const std::string& module);   // <module>.gau beside the tests
 
 std::uint32_t address_of(const void* pointer);
+
+// The services a log holds, by name, in call order.
+std::vector<std::string> service_names(const std::vector<panelhost::ServiceCall>& log);
 
 // Runs each test with a panel host of its own.
 class HostTest : public ::testing::Test {

@@ -23,7 +23,6 @@ public:
     bool keeps_next() const { return seen_ % keep_ == 0; }
     void add(const Image& frame);
     void pass();
-    std::size_t frames_kept() const { return delays_.size(); }
 
     // The animation as a file's bytes.
     std::vector<std::uint8_t> apng() const;

@@ -91,8 +91,6 @@ auto find(const Table& table, Id id) -> decltype(&*std::begin(table))
 
 }  // namespace
 
-const std::vector<VariableInfo>& host_variables() { return variables; }
-
 const VariableInfo* variable_info(std::int32_t id) { return find(variables, id); }
 
 const KeyEventInfo* key_event_info(std::uint32_t id) { return find(key_events, id); }

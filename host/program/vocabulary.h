@@ -21,7 +21,6 @@ struct KeyEventInfo {
     const char* meaning;
 };
 
-const std::vector<VariableInfo>& host_variables();
 // Null for an id the host does not know.
 const VariableInfo* variable_info(std::int32_t id);
 const KeyEventInfo* key_event_info(std::uint32_t id);

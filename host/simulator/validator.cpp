@@ -50,18 +50,6 @@ const char* type_name(std::int32_t type)
     return "unknown";
 }
 
-std::size_t record_size(std::int32_t type)
-{
-    switch (type) {
-    case element_static_image: return sizeof(StaticImageElement);
-    case element_needle: return sizeof(NeedleElement);
-    case element_string: return sizeof(StringElement);
-    case element_slider: return sizeof(SliderElement);
-    case element_icon: return sizeof(IconElement);
-    }
-    return 0;
-}
-
 const char* kind_name(std::int32_t kind)
 {
     switch (kind) {
@@ -80,6 +68,18 @@ const void* code_address(Routine routine)
 }
 
 }  // namespace
+
+std::size_t record_size(std::int32_t type)
+{
+    switch (type) {
+    case element_static_image: return sizeof(StaticImageElement);
+    case element_needle: return sizeof(NeedleElement);
+    case element_string: return sizeof(StringElement);
+    case element_slider: return sizeof(SliderElement);
+    case element_icon: return sizeof(IconElement);
+    }
+    return 0;
+}
 
 std::string element_name(const std::string& path, const ElementHeader* element)
 {
@@ -229,7 +229,8 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
         fail(name, "the record does not lie in a writable section, and the host writes its fields");
     for (const TreeEntry& seen : found)
         if (seen.record == element) fail(name, "is listed twice in the tree (also as " + seen.path + ")");
-    if (found.size() == max_elements) fail(name, "the tree has more than 256 elements");
+    if (found.size() == max_elements)
+        fail(name, "the tree has more than " + std::to_string(max_elements) + " elements");
     found.push_back({element, path});
     tree_regions_.push_back({at(element), size, name, "the record of " + name, true, element_record});
 
@@ -242,7 +243,8 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
         check_bitmap_ids(name, element->resource_id, 1);
         if (needle->table_size < 2 || needle->table_size > max_list_length)
             fail(name + ", field table_size",
-                 std::to_string(needle->table_size) + " points; a calibration table has 2 to 256");
+                 std::to_string(needle->table_size) + " points; a calibration table has 2 to " +
+                     std::to_string(max_list_length));
         const std::size_t table_bytes = std::size_t(needle->table_size) * sizeof(NonlinearityPoint);
         if (!image_.holds(needle->table, table_bytes))
             fail(name + ", field table", "the calibration table does not lie in the module");

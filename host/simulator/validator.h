@@ -58,6 +58,10 @@ struct TreeEntry {
     std::string path;  // "root", "root.next_list[0]", ...
 };
 
+// The size of an element record of that type; 0 for a type the host does
+// not know.
+std::size_t record_size(std::int32_t type);
+
 // "element root.next_list[0] (needle)"
 std::string element_name(const std::string& path, const gaugekit::ElementHeader* element);
 

@@ -16,13 +16,6 @@ namespace {
 // The calls the host logs for one frame.
 const std::vector<std::string> frame_services = {"update_elements", "generate_elements", "draw_elements"};
 
-std::vector<std::string> services_of(const std::vector<panelhost::ServiceCall>& log)
-{
-    std::vector<std::string> names;
-    for (const auto& call : log) names.push_back(call.service);
-    return names;
-}
-
 }  // namespace
 
 // A click flips the switch and plays the click; the next frame shows it.
@@ -37,7 +30,8 @@ TEST_F(DeiceSwitchesTest, EachOwnSwitchFlipsAndClicksOnEveryClick)
         for (int n = 1; n <= 2; ++n) {
             host.clear_log();
             click(s);
-            EXPECT_EQ(services_of(host.log()), notifies ? Calls{"panel_notify"} : Calls{}) << s.name << ", click " << n;
+            EXPECT_EQ(service_names(host.log()), notifies ? Calls{"panel_notify"} : Calls{})
+                << s.name << ", click " << n;
             gauge->frame();
             EXPECT_EQ(clicks_heard(), n) << s.name;
             for (const Switch& other : own_switches) {
@@ -62,7 +56,7 @@ TEST_F(DeiceSwitchesTest, TheWindshieldSwitchNotifiesTheHostAfterEachClick)
     click(wsld_heat);
     ASSERT_EQ(played_at.size(), 2u);
     const auto& log = host.log();
-    ASSERT_EQ(services_of(log), (Calls{"panel_notify", "panel_notify"}));
+    ASSERT_EQ(service_names(log), (Calls{"panel_notify", "panel_notify"}));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(log[i].args, std::vector<std::uint32_t>{wsld_heat_notice}) << "click " << i + 1;
         EXPECT_EQ(played_at[i], std::size_t(i)) << "click " << i + 1 << " played after the notice";
@@ -154,7 +148,7 @@ TEST_F(DeiceSwitchesTest, KillReleasesTheSoundAndKeepsTheSwitches)
     sound->on_call = [&](const std::string& call) { sound_calls.emplace_back(call, host.log().size()); };
     host.clear_log();
     gauge->kill();
-    EXPECT_EQ(services_of(host.log()), (Calls{"unregister_mouse_list", "kill_elements"}));
+    EXPECT_EQ(service_names(host.log()), (Calls{"unregister_mouse_list", "kill_elements"}));
     EXPECT_EQ(sound_calls,
               (std::vector<std::pair<std::string, std::size_t>>{{"release buffer", 2}, {"release device", 2}}));
     EXPECT_EQ(sound->devices_alive(), 0);

@@ -13,13 +13,6 @@ namespace {
 
 class EngineReadoutRecords : public EngineReadoutTest {
 protected:
-    std::vector<std::string> services_called() const
-    {
-        std::vector<std::string> names;
-        for (const auto& call : host.log()) names.push_back(call.service);
-        return names;
-    }
-
     // The ids of the variables handed to a service, in call order.
     std::vector<std::int32_t> variable_ids(const std::string& service) const
     {
@@ -66,7 +59,7 @@ TEST_F(EngineReadoutRecords, VariablesAreBoundAtInstallAndLookedUpAfterTheElemen
     std::vector<std::string> expected = {"install_elements"};
     expected.insert(expected.end(), 20, "initialize_var");
     expected.insert(expected.end(), {"install_mouse_list", "register_mouse_list"});
-    EXPECT_EQ(services_called(), expected);
+    EXPECT_EQ(service_names(host.log()), expected);
     EXPECT_EQ(variable_ids("initialize_var"), ids_in_order);
     const std::vector<std::uint32_t> bound = variable_addresses("initialize_var");
 
@@ -75,7 +68,7 @@ TEST_F(EngineReadoutRecords, VariablesAreBoundAtInstallAndLookedUpAfterTheElemen
     gauge->update();
     expected = {"update_elements"};
     expected.insert(expected.end(), 20, "lookup_var");
-    EXPECT_EQ(services_called(), expected);
+    EXPECT_EQ(service_names(host.log()), expected);
     EXPECT_EQ(variable_addresses("lookup_var"), bound);
 
     // Twenty records of their own, each with every field but its id left to the host.
@@ -89,10 +82,10 @@ TEST_F(EngineReadoutRecords, VariablesAreBoundAtInstallAndLookedUpAfterTheElemen
     host.clear_log();
     gauge->generate(7);
     gauge->draw();
-    EXPECT_EQ(services_called(), (std::vector<std::string>{"generate_elements", "draw_elements"}));
+    EXPECT_EQ(service_names(host.log()), (std::vector<std::string>{"generate_elements", "draw_elements"}));
     host.clear_log();
     gauge->kill();
-    EXPECT_EQ(services_called(), (std::vector<std::string>{"unregister_mouse_list", "kill_elements"}));
+    EXPECT_EQ(service_names(host.log()), (std::vector<std::string>{"unregister_mouse_list", "kill_elements"}));
 }
 
 TEST_F(EngineReadoutRecords, FaceCarriesTheKnobAndTheSixFieldsInOrder)

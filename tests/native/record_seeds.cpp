@@ -15,6 +15,7 @@
 
 #include "fuzz_module_map.h"
 #include "native_host.h"
+#include "simulator/validator.h"
 
 using namespace gaugekit;
 
@@ -127,13 +128,7 @@ private:
 
     static std::size_t record_size(std::int32_t type)
     {
-        switch (type) {
-        case element_static_image: return sizeof(StaticImageElement);
-        case element_needle: return sizeof(NeedleElement);
-        case element_string: return sizeof(StringElement);
-        case element_slider: return sizeof(SliderElement);
-        case element_icon: return sizeof(IconElement);
-        }
+        if (const std::size_t size = panelhost::record_size(type)) return size;
         std::fprintf(stderr, "unknown element type %d\n", type);
         std::exit(1);
     }
