@@ -26,11 +26,12 @@ namespace panelhost {
 
 class Gauge {
 public:
-    // Finds the module's frame records and stores the services table in
-    // ImportTable[0], as the simulator does before it calls anything;
-    // raises HostError when the records cannot be used. Takes over the
-    // module handle, which it frees.
-    Gauge(GaugeHost& host, std::string module_name, void* module_handle);
+    // Checks the module's frame records, found by their exports, and
+    // stores the services table in ImportTable[0], as the simulator does
+    // before it calls anything; raises HostError when the records cannot
+    // be used. Takes over the module handle, which it frees.
+    Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaugekit::ModuleLinkage* linkage,
+          gaugekit::ImportEntry* import_table);
     ~Gauge();
     Gauge(const Gauge&) = delete;
     Gauge& operator=(const Gauge&) = delete;

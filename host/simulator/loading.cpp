@@ -1,9 +1,16 @@
 // Loading a module as the simulator does: the system loader maps the file,
 // the exports name the frame records, and the host stores its services
-// table in ImportTable[0] before it calls anything.
+// table in ImportTable[0] before it calls anything. The host reads the file
+// itself first (module_file.cpp), so that the loader sees only a file whose
+// headers hold together; the load and the lookups run inside the exception
+// frame all the same, so that a fault there is the module's too.
 #include <windows.h>
 
+#include <vector>
+
+#include "simulator/module_file.h"
 #include "simulator/panel_host.h"
+#include "simulator/protected_call.h"
 #include "simulator/system_text.h"
 
 namespace panelhost {
@@ -14,6 +21,71 @@ std::string file_name_of(const std::string& path)
 {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+std::vector<std::uint8_t> read_whole_file(const std::string& name, const std::string& path)
+{
+    FileHandle file(CreateFileW(
+        to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        throw HostError(name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size))
+        throw HostError(name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
+    if (size.QuadPart > LONGLONG(max_module_image_size))
+        throw HostError(name + ": not a module the host can load: the file's " + std::to_string(size.QuadPart) +
+                        " bytes are above the limit of " + std::to_string(max_module_image_size));
+    std::vector<std::uint8_t> bytes(std::size_t(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
+        throw HostError(name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
+    return bytes;
+}
+
+// The libraries a module imports from, loaded ahead of it so that a missing
+// one is named; released once the module holds its own references.
+class ImportedLibraries {
+public:
+    ImportedLibraries(const std::string& name, const std::vector<std::string>& libraries)
+    {
+        for (const std::string& library : libraries) {
+            HMODULE handle = LoadLibraryExW(to_wide(library).c_str(), nullptr, 0);
+            if (!handle)
+                throw HostError(name + ": cannot be loaded: it imports from " + library +
+                                ", which cannot be loaded: " + system_message(GetLastError(), library));
+            handles_.push_back(handle);
+        }
+    }
+    ~ImportedLibraries()
+    {
+        for (HMODULE handle : handles_) FreeLibrary(handle);
+    }
+    ImportedLibraries(const ImportedLibraries&) = delete;
+    ImportedLibraries& operator=(const ImportedLibraries&) = delete;
+
+private:
+    std::vector<HMODULE> handles_;
+};
+
+std::string fault_while(const std::string& name, const char* what, const Fault& fault)
+{
+    return name + ": faulted while " + what + " at " + address_text(fault.address) + ": " + fault_description(fault);
 }
 
 }  // namespace
@@ -29,12 +101,22 @@ Gauge& PanelHost::load(const std::string& path)
         throw HostError(name + ": cannot be read: " + path + ": " + system_message(error, path));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
+    const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
+    const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());
+    const ImportedLibraries libraries(name, file.imported_libraries);
 
     // A module must not pop up the system's error boxes for a bad file.
     const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryExW(to_wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    const DWORD error = GetLastError();
+    HMODULE module = nullptr;
+    DWORD error = 0;
+    Fault fault;
+    auto load = [&] {
+        module = LoadLibraryExW(to_wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        error = GetLastError();
+    };
+    const bool loaded = call_protected(load, fault);
     SetErrorMode(previous_mode);
+    if (!loaded) throw HostError(fault_while(name, "the system loaded it", fault));
     if (!module)
         throw HostError(name + ": cannot be loaded as a 32-bit Windows library: " + system_message(error, path));
 
@@ -45,7 +127,24 @@ Gauge& PanelHost::load(const std::string& path)
         }
     }
     try {
-        gauges_.push_back(std::make_unique<Gauge>(*this, name, module));
+        // The system's lookup of the exports must find what the file says.
+        void* linkage = nullptr;
+        void* import_table = nullptr;
+        auto look_up = [&] {
+            linkage = reinterpret_cast<void*>(GetProcAddress(module, "Linkage"));
+            import_table = reinterpret_cast<void*>(GetProcAddress(module, "ImportTable"));
+        };
+        if (!call_protected(look_up, fault)) throw HostError(fault_while(name, "its exports were looked up", fault));
+        auto* base = reinterpret_cast<std::uint8_t*>(module);
+        if (linkage != base + file.linkage || import_table != base + file.import_table)
+            throw HostError(name +
+                            ": the system finds its exports elsewhere than its file says: the file changed "
+                            "while it was loaded");
+        gauges_.push_back(std::make_unique<Gauge>(*this,
+                                                  name,
+                                                  module,
+                                                  static_cast<gaugekit::ModuleLinkage*>(linkage),
+                                                  static_cast<gaugekit::ImportEntry*>(import_table)));
     } catch (...) {
         FreeLibrary(module);
         throw;
@@ -53,15 +152,15 @@ Gauge& PanelHost::load(const std::string& path)
     return *gauges_.back();
 }
 
-Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle)
+Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaugekit::ModuleLinkage* linkage,
+             gaugekit::ImportEntry* import_table)
     : host_(host),
       module_name_(std::move(module_name)),
       module_(module_handle),
-      validator_(module_name_, module_image_of(module_handle))
+      validator_(module_name_, module_image_of(module_handle)),
+      linkage_(linkage),
+      import_table_(import_table)
 {
-    auto* module = static_cast<HMODULE>(module_);
-    linkage_ = reinterpret_cast<gaugekit::ModuleLinkage*>(GetProcAddress(module, "Linkage"));
-    import_table_ = reinterpret_cast<gaugekit::ImportEntry*>(GetProcAddress(module, "ImportTable"));
     header_ = validator_.check_frame(linkage_, import_table_);
     import_table_[0].table = &host_.services_table();
 }
