@@ -88,7 +88,7 @@ TEST(BadModules, GetOneClearMessage)
         WriteFile(file, "BM not a library", 16, &written, nullptr);
         CloseHandle(file);
     }
-    EXPECT_NE(message_of(not_a_library).find("not-a-library.gau: cannot be loaded as a 32-bit Windows library"),
+    EXPECT_NE(message_of(not_a_library).find("not-a-library.gau: not a module the host can load: the file does not begin"),
               std::string::npos);
     EXPECT_EQ(message_of(test_folder() + "fixtures\\NotAGauge.dll"),
               "NotAGauge.dll: not a gauge module: it exports no 'Linkage'");

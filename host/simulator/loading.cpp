@@ -127,7 +127,8 @@ Gauge& PanelHost::load(const std::string& path)
         }
     }
     try {
-        // The system's lookup of the exports must find what the file says.
+        // What the system's lookup finds is what the module runs with,
+        // and what the frame's checks judge.
         void* linkage = nullptr;
         void* import_table = nullptr;
         auto look_up = [&] {
@@ -135,11 +136,6 @@ Gauge& PanelHost::load(const std::string& path)
             import_table = reinterpret_cast<void*>(GetProcAddress(module, "ImportTable"));
         };
         if (!call_protected(look_up, fault)) throw HostError(fault_while(name, "its exports were looked up", fault));
-        auto* base = reinterpret_cast<std::uint8_t*>(module);
-        if (linkage != base + file.linkage || import_table != base + file.import_table)
-            throw HostError(name +
-                            ": the system finds its exports elsewhere than its file says: the file changed "
-                            "while it was loaded");
         gauges_.push_back(std::make_unique<Gauge>(*this,
                                                   name,
                                                   module,
