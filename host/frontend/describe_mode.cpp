@@ -16,16 +16,6 @@ namespace panelhost {
 
 namespace {
 
-constexpr const char* usage_text =
-    "usage: panelhost --describe GAUGE.gau\n"
-    "       panelhost --describe --out DIR GAUGE.gau...\n";
-
-int usage(const std::string& problem)
-{
-    std::fprintf(stderr, "panelhost: %s\n%s", problem.c_str(), usage_text);
-    return 2;
-}
-
 struct Placed {
     std::string stem, gauge_name;
     int x, y;
@@ -37,7 +27,7 @@ std::vector<Placed> panel_places(const std::vector<std::string>& paths)
 {
     PanelHost host;
     std::vector<PanelPlacement> placements;
-    for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+    for (const auto& path : paths) placements.push_back({.path = path});
     Panel panel(host, placements, {}, true);
     panel.start();
     std::vector<Placed> places;
@@ -84,22 +74,10 @@ bool write_text(const std::string& path, const std::string& text)
 
 }  // namespace
 
-int describe_mode(const std::vector<std::string>& args)
+int describe_mode(const CommandLine& line)
 {
-    std::string out;
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return usage("--out needs a folder");
-            out = args[++i];
-        } else if (args[i].rfind("--", 0) == 0) {
-            return usage("--describe takes no option " + args[i]);
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
-    if (paths.empty()) return usage("--describe needs a gauge module");
-    if (out.empty() && paths.size() > 1) return usage("--describe prints one gauge; give --out DIR for several");
+    const std::string& out = line.out;
+    const std::vector<std::string>& paths = line.paths;
     try {
         if (out.empty()) {
             const std::string page = describe_gauge(paths.front());

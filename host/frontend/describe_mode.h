@@ -1,16 +1,15 @@
 // panelhost --describe: the reference material of gauge modules.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "frontend/command_line.h"
 
 namespace panelhost {
 
-// args: the command line after --describe. With one GAUGE.gau it prints
+// With one GAUGE.gau (line.paths) and no --out it prints
 // that gauge's reference page. With --out DIR it writes DIR/<Deliverable>.md
 // for each gauge named, and the panel file lines that place them all, once
 // naming each module (DIR/panel.cfg) and once naming module and gauge
 // (DIR/panel-named.cfg). Returns the exit status.
-int describe_mode(const std::vector<std::string>& args);
+int describe_mode(const CommandLine& line);
 
 }  // namespace panelhost

@@ -19,16 +19,6 @@ namespace panelhost {
 
 namespace {
 
-constexpr const char* usage_text =
-    "usage: panelhost --live [--rate N] [--seconds S] [--stats] [--preset cruise|cold] [--gauges DIR] [--verbose]\n"
-    "                       PANEL.cfg | GAUGE.gau...\n";
-
-int usage(const std::string& problem)
-{
-    std::fprintf(stderr, "panelhost: %s\n%s", problem.c_str(), usage_text);
-    return 2;
-}
-
 void say(const std::string& text)
 {
     std::printf("live: %s\n", text.c_str());
@@ -50,7 +40,7 @@ struct Session {
     std::string tooltip_text;
     std::string fault;             // the first gauge fault: the window closes with it
     std::optional<Flight> flight;  // flown when the panel flies the default flight
-    double frame_seconds = 1.0 / 18;
+    double frame_seconds = 0;
     long long frames = 0;
     std::string phase;
     double close_after = 0;          // seconds of panel time; 0 runs until the window is closed
@@ -329,49 +319,10 @@ HWND make_tooltip(HWND owner)
 
 }  // namespace
 
-int live_mode(const std::vector<std::string>& args)
+int live_mode(const CommandLine& line)
 {
-    int rate = 18;
-    bool verbose = false;
-    bool stats = false;
-    double close_after = 0;
-    std::optional<std::string> preset_name;
-    std::string gauges_folder;
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        auto value = [&] { return i + 1 < args.size() ? args[++i] : std::string(); };
-        if (args[i] == "--rate") {
-            const std::string text = value();
-            char* end = nullptr;
-            const long number = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || number < 1 || number > 100)
-                return usage("--rate needs a whole number of frames a second from 1 to 100, not '" + text + "'");
-            rate = int(number);
-        } else if (args[i] == "--preset") {
-            preset_name = value();
-            std::vector<VariableSetting> ignored;
-            if (!preset_variables(*preset_name, ignored)) return usage("no preset called " + *preset_name);
-        } else if (args[i] == "--gauges") {
-            gauges_folder = value();
-            if (gauges_folder.empty()) return usage("--gauges needs a folder");
-        } else if (args[i] == "--seconds") {
-            const std::string text = value();
-            char* end = nullptr;
-            const double seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(seconds > 0 && seconds <= 86400))
-                return usage("--seconds needs a number of seconds above 0 and up to 86400, not '" + text + "'");
-            close_after = seconds;
-        } else if (args[i] == "--stats") {
-            stats = true;
-        } else if (args[i] == "--verbose") {
-            verbose = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            return usage("--live takes no option " + args[i]);
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
-    if (paths.empty()) return usage("--live needs a panel file or gauge modules");
+    const std::vector<std::string>& paths = line.paths;
+    const int rate = line.rate;
     const bool panel_file = paths.size() == 1 && is_panel_file(paths[0]);
 
     // Everything is read before the host runs a module of the panel (finding
@@ -380,32 +331,28 @@ int live_mode(const std::vector<std::string>& args)
     std::vector<std::optional<Image>> backgrounds;
     std::vector<std::string> problems;
     if (panel_file)
-        read_panel(paths[0], gauges_folder, placements, backgrounds, problems);
+        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems);
     else
-        for (const auto& path : paths) placements.push_back({"", path, "", 0, 0, 0, 0, 0, nullptr});
+        for (const auto& path : paths) placements.push_back({.path = path});
     for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
     if (!problems.empty()) return 1;
 
     Session live;
     session = &live;
-    live.verbose = verbose;
-    live.close_after = close_after;
+    live.verbose = line.verbose;
+    live.close_after = line.seconds.value_or(0);
     std::string title = "panelhost:";
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
     try {
         // Every module is loaded and checked before a window opens.
-        // A panel file flies the default flight unless a preset is named;
-        // modules on their own are held at the cruise preset.
         live.frame_seconds = 1.0 / rate;
-        if (panel_file && !preset_name) {
+        const VariableDrive drive = choose_drive(panel_file, line.preset);
+        if (drive.fly) {
             live.flight.emplace();
             for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
-        } else {
-            std::vector<VariableSetting> preset;
-            preset_variables(preset_name.value_or("cruise"), preset);
-            for (const auto& [id, value] : preset) live.host.set_variable(id, value);
         }
+        for (const auto& [id, value] : drive.preset) live.host.set_variable(id, value);
         live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
         // The window exists and is active before the gauges start: a gauge
         // that makes a sound finds its window then.
@@ -438,7 +385,7 @@ int live_mode(const std::vector<std::string>& args)
             DispatchMessageW(&message);
         }
         if (!live.fault.empty()) throw HostError(live.fault);
-        if (stats) {
+        if (line.stats) {
             const double shown_for = live.last_tick_frame - live.first_tick_frame;
             say(frame_statistics(live.frame_work, rate));
             char delivered[128];

@@ -23,12 +23,14 @@ double now_seconds()
 
 namespace {
 
-void run_step(PanelHost& host, Panel& panel, RunSettings& settings, const ScenarioStep& step, RunResult& result)
+// held: the variables held so far, which a set step adds to.
+void run_step(PanelHost& host, Panel& panel, std::map<std::int32_t, double>& held, const ScenarioStep& step,
+              RunResult& result)
 {
     using Action = ScenarioStep::Action;
     switch (step.action) {
     case Action::set:
-        settings.held[step.variable] = step.value;
+        held[step.variable] = step.value;
         host.set_variable(step.variable, step.value);
         break;
     case Action::press: panel.press(step.x, step.y); break;
@@ -46,6 +48,14 @@ void run_step(PanelHost& host, Panel& panel, RunSettings& settings, const Scenar
 }
 
 }  // namespace
+
+VariableDrive choose_drive(bool panel_file, const std::optional<std::string>& preset_name)
+{
+    VariableDrive drive;
+    drive.fly = panel_file && !preset_name;
+    if (!drive.fly) preset_variables(preset_name.value_or("cruise"), drive.preset);
+    return drive;
+}
 
 void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
                const std::map<std::int32_t, double>& held)
@@ -66,13 +76,14 @@ void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool fir
         if (!held.count(id)) host.set_variable(id, value);
 }
 
-RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
+RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
 {
     RunResult result;
     Flight flight;
     if (settings.fly)
         for (const auto& [id, value] : flight.initial_variables()) host.set_variable(id, value);
-    for (const auto& [id, value] : settings.held) host.set_variable(id, value);
+    std::map<std::int32_t, double> held = settings.held;
+    for (const auto& [id, value] : held) host.set_variable(id, value);
     const double dt = 1.0 / settings.rate;
     std::size_t next_step = 0;
     const double started = now_seconds();
@@ -85,15 +96,15 @@ RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings)
         const double time = double(frame) * dt;
         const std::size_t snapshots_before = result.snapshots.size();
         while (next_step < settings.steps.size() && settings.steps[next_step].time <= time + 1e-9)
-            run_step(host, panel, settings, settings.steps[next_step++], result);
-        if (settings.fly) fly_frame(host, flight, time, dt, frame == 0, settings.held);
+            run_step(host, panel, held, settings.steps[next_step++], result);
+        if (settings.fly) fly_frame(host, flight, time, dt, frame == 0, held);
         panel.frame();
         // A frame's time is what a panel on the screen spends on it: the
         // flight, the gauges and the composed picture; writing the
         // preview is the recorder's and not counted.
         const bool last = frame + 1 == settings.frames;
         const bool for_sheet = std::find(sheet_at.begin(), sheet_at.end(), frame) != sheet_at.end();
-        Recorder* recorder = settings.recorder && *settings.recorder ? &**settings.recorder : nullptr;
+        Recorder* const recorder = settings.recorder;
         const bool recording = recorder && recorder->keeps_next();
         std::optional<Image> picture;
         if (settings.compose_every_frame || last || for_sheet || recording ||

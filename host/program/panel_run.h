@@ -11,18 +11,32 @@
 
 #include "program/flight.h"
 #include "program/panel.h"
+#include "program/presets.h"
 #include "program/recorder.h"
 #include "program/scenario.h"
 
 namespace panelhost {
 
+// Frames a second of panel time, as the simulator updates its panel.
+inline constexpr int default_rate = 18;
+
+// What moves a run's host variables: the default flight, or a preset held
+// still. A panel file flies unless a preset is named; modules on their own
+// are held at the cruise preset.
+struct VariableDrive {
+    bool fly = false;
+    std::vector<VariableSetting> preset;  // the variables a run that does not fly starts from
+};
+VariableDrive choose_drive(bool panel_file, const std::optional<std::string>& preset_name);
+
+// What a run is asked to do; the run reads it and changes nothing in it.
 struct RunSettings {
-    int rate = 18;                        // frames a second of panel time
+    int rate = default_rate;              // frames a second of panel time
     long long frames = 2;                 // how many
     bool fly = false;                     // the default flight drives the variables
     std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
     std::vector<ScenarioStep> steps;
-    std::optional<Recorder>* recorder = nullptr;
+    Recorder* recorder = nullptr;      // keeps the animation; none when null
     int sheet_frames = 0;              // how many moments of the run to keep for a frame sheet
     bool progress = false;             // report progress on the terminal while it runs
     bool compose_every_frame = false;  // make the panel's picture each frame, as a window shows it
@@ -36,7 +50,7 @@ struct RunResult {
     std::vector<double> frame_seconds;        // how long each frame took
 };
 
-RunResult run_panel(PanelHost& host, Panel& panel, RunSettings& settings);
+RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings);
 
 // One frame of the default flight at time (seconds from its start, frames
 // dt apart; first for the first frame): the pilot's key events, the engines

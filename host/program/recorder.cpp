@@ -3,15 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "program/scaling.h"
 #include "simulator/gdi_canvas.h"
 #include "simulator/system_text.h"
-
-// The PNG encoder's, built into the host's picture writer.
-extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
-                                                int* out_len);
 
 namespace panelhost {
 
@@ -54,16 +49,14 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 // The image data of a PNG of the RGBA pixels: the encoder's IDAT chunks, joined.
 std::vector<std::uint8_t> image_data(const std::vector<std::uint8_t>& rgba, int width, int height)
 {
-    int length = 0;
-    std::uint8_t* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &length);
+    const std::vector<std::uint8_t> png = encode_png(rgba.data(), width, height, 4);
     std::vector<std::uint8_t> data;
-    if (!png) return data;
-    for (int at = 8; at + 12 <= length;) {
+    for (std::size_t at = 8; at + 12 <= png.size();) {
         const std::uint32_t size = std::uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-        if (std::equal(png + at + 4, png + at + 8, "IDAT")) data.insert(data.end(), png + at + 8, png + at + 8 + size);
-        at += 12 + int(size);
+        if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT"))
+            data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + size);
+        at += 12 + size;
     }
-    std::free(png);
     return data;
 }
 

@@ -243,6 +243,16 @@ void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_
     }
 }
 
+std::vector<std::uint8_t> encode_png(const std::uint8_t* pixels, int width, int height, int channels)
+{
+    int length = 0;
+    std::uint8_t* png = stbi_write_png_to_mem(pixels, width * channels, width, height, channels, &length);
+    if (png == nullptr) return {};
+    std::vector<std::uint8_t> bytes(png, png + length);
+    STBIW_FREE(png);
+    return bytes;
+}
+
 bool write_png(const std::string& path, const Image& image, std::string& why)
 {
     std::vector<std::uint8_t> rgb(std::size_t(image.width) * image.height * 3);
@@ -251,9 +261,8 @@ bool write_png(const std::string& path, const Image& image, std::string& why)
         rgb[i * 3 + 1] = std::uint8_t(image.pixels[i] >> 8);
         rgb[i * 3 + 2] = std::uint8_t(image.pixels[i]);
     }
-    int length = 0;
-    std::uint8_t* png = stbi_write_png_to_mem(rgb.data(), image.width * 3, image.width, image.height, 3, &length);
-    if (png == nullptr) {
+    const std::vector<std::uint8_t> png = encode_png(rgb.data(), image.width, image.height, 3);
+    if (png.empty()) {
         why = "cannot encode a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height);
         return false;
     }
@@ -264,13 +273,12 @@ bool write_png(const std::string& path, const Image& image, std::string& why)
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         why = system_message(GetLastError());
-        STBIW_FREE(png);
         return false;
     }
     DWORD written = 0;
-    bool wrote = WriteFile(file, png, DWORD(length), &written, nullptr);
+    bool wrote = WriteFile(file, png.data(), DWORD(png.size()), &written, nullptr);
     DWORD error = GetLastError();
-    if (wrote && written != DWORD(length)) {
+    if (wrote && written != DWORD(png.size())) {
         wrote = false;
         error = ERROR_DISK_FULL;
     }
@@ -278,7 +286,6 @@ bool write_png(const std::string& path, const Image& image, std::string& why)
         wrote = false;
         error = GetLastError();
     }
-    STBIW_FREE(png);
     if (wrote && !MoveFileExW(temporary.c_str(), to_wide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         wrote = false;
         error = GetLastError();

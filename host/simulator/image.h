@@ -64,6 +64,11 @@ void blit(Image& dst, const Sprite& src, int x, int y);
 void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
                   double angle);
 
+// The bytes of a PNG file of pixels: height packed rows, top-down, of width
+// pixels of channels bytes each (3: RGB, 4: RGBA). Empty when the encoder
+// cannot make one.
+std::vector<std::uint8_t> encode_png(const std::uint8_t* pixels, int width, int height, int channels);
+
 // Writes a PNG to path (UTF-8) through a temporary file beside it, so that
 // a failed write leaves no half-written picture behind. Returns false, with
 // what the system said in why, when it cannot.

@@ -1,0 +1,246 @@
+#include "frontend/picture_mode.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program/panel.h"
+#include "program/panel_file.h"
+#include "program/panel_run.h"
+#include "program/recorder.h"
+#include "program/scenario.h"
+#include "simulator/panel_host.h"
+#include "simulator/system_text.h"
+
+namespace panelhost {
+
+namespace {
+
+std::string program_folder()
+{
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+    return to_utf8(path.substr(0, path.find_last_of(L"\\/") + 1));
+}
+
+// Each pixel as a block of zoom x zoom.
+Image zoomed(const Image& image, int zoom)
+{
+    Image large(image.width * zoom, image.height * zoom);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) large.at(x, y) = image.at(x / zoom, y / zoom);
+    return large;
+}
+
+std::string stem(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of("\\/") + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+// The name of each module's picture: its file name, or for a second module
+// of that name (from another folder) the name with "-2", and so on. The
+// file system ignores case, so names that differ only in case are the same;
+// with more than one gauge "panel" is the whole panel's.
+std::vector<std::string> picture_names(const std::vector<std::string>& paths)
+{
+    auto key = [](const std::string& name) {
+        std::wstring wide = to_wide(name);
+        CharUpperBuffW(wide.data(), DWORD(wide.size()));
+        return wide;
+    };
+    std::set<std::wstring> taken;
+    if (paths.size() > 1) taken.insert(key("panel"));
+    std::vector<std::string> names;
+    for (const auto& path : paths) {
+        std::string name = stem(path);
+        for (int n = 2; taken.count(key(name)) != 0; ++n) name = stem(path) + "-" + std::to_string(n);
+        taken.insert(key(name));
+        names.push_back(name);
+    }
+    return names;
+}
+
+struct Picture {
+    std::string file;
+    std::string note;  // what the picture shows, when its name does not say
+    Image image;
+    std::vector<std::uint8_t> bytes;  // a file made already (the animation); image unused then
+};
+
+// Writes every picture, or none: on a failure the ones written before are
+// removed again. Returns false after saying why.
+bool write_pictures(const std::vector<Picture>& pictures)
+{
+    std::vector<std::string> written;
+    for (const auto& picture : pictures) {
+        std::string why;
+        const bool wrote = picture.bytes.empty() ? write_png(picture.file, picture.image, why)
+                                                 : write_file(picture.file, picture.bytes, why);
+        if (!wrote) {
+            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", picture.file.c_str(), why.c_str());
+            for (const auto& file : written) DeleteFileW(to_wide(file).c_str());
+            if (!written.empty())
+                std::fprintf(stderr, "panelhost: removed the %zu pictures written before it\n", written.size());
+            return false;
+        }
+        written.push_back(picture.file);
+    }
+    for (const auto& picture : pictures) {
+        std::printf("panelhost: wrote %s (%d x %d)", picture.file.c_str(), picture.image.width, picture.image.height);
+        if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
+        if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
+        std::printf("\n");
+    }
+    return true;
+}
+
+// Makes folder and every folder on its way; returns false after saying why.
+bool make_folders(const std::string& folder)
+{
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = folder.find_first_of("\\/", at + 1);
+        const std::string part = folder.substr(0, at);
+        if (part.empty() || part.back() == ':') continue;
+        if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            const DWORD error = GetLastError();
+            std::fprintf(
+                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int report(const std::vector<std::string>& problems)
+{
+    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int picture_mode(const CommandLine& line)
+{
+    std::vector<std::string> paths = line.paths;
+    const bool panel_mode = (paths.size() == 1 && is_panel_file(paths[0])) ||
+                            (paths.empty() && GetFileAttributesW(to_wide(program_folder() + "default.cfg").c_str()) !=
+                                                  INVALID_FILE_ATTRIBUTES);
+    if (paths.empty() && panel_mode) paths.push_back(program_folder() + "default.cfg");
+    if (paths.empty()) {
+        paths = modules_in(program_folder());
+        if (paths.empty()) {
+            std::printf("panelhost: built; no gauge modules beside it in %s yet\n", program_folder().c_str());
+            return 0;
+        }
+    }
+
+    // Everything is read and checked before any gauge runs.
+    std::vector<std::string> problems;
+    std::vector<ScenarioStep> steps;
+    const std::string& scenario_file = line.scenario_file;
+    if (!scenario_file.empty())
+        if (const auto text = read_text_file(scenario_file, problems))
+            parse_scenario(scenario_file, *text, steps, problems);
+    std::vector<PanelPlacement> placements;
+    std::vector<std::optional<Image>> backgrounds;
+    if (panel_mode) {
+        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems);
+    } else {
+        for (const auto& path : paths) placements.push_back({.path = path});
+    }
+    if (!problems.empty()) return report(problems);
+
+    const VariableDrive drive = choose_drive(panel_mode, line.preset);
+    const int rate = line.rate;
+    RunSettings run;
+    run.rate = rate;
+    run.fly = drive.fly;
+    run.steps = steps;
+    for (const auto& [id, value] : line.settings) run.held[id] = value;
+    double length = drive.fly ? Flight::length_seconds : 0;
+    for (const auto& step : steps) length = std::max(length, step.time);
+    run.frames = line.frames    ? *line.frames
+                 : line.seconds ? std::max(1LL, (long long)(*line.seconds * rate + 0.5))
+                                : std::max(2LL, (long long)(length * rate) + 1);
+    if (!line.frames && !line.seconds && !panel_mode) run.frames = 2;
+    run.progress = run.frames > 2 * rate;
+    std::optional<Recorder> recorder;
+    if (line.record) recorder.emplace(rate, (rate + 8) / 9);  // at most about 9 frames a second in the preview
+    run.recorder = recorder ? &*recorder : nullptr;
+    run.sheet_frames = line.record ? 8 : 0;
+    run.compose_every_frame = line.stats;  // so that the times are those of a panel on the screen
+    const std::string out = line.out.empty() ? "." : line.out;
+    const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
+
+    try {
+        PanelHost host;
+        for (const auto& [id, value] : drive.preset) host.set_variable(id, value);
+        Panel panel(host, placements, backgrounds, !panel_mode);
+        panel.start();
+        // Positions the scenario names must lie on the panel.
+        for (const auto& step : steps) {
+            using Action = ScenarioStep::Action;
+            const bool positioned =
+                step.action == Action::press || step.action == Action::drag || step.action == Action::click;
+            if (positioned && (step.x < 0 || step.y < 0 || step.x >= panel.width() || step.y >= panel.height()))
+                problems.push_back(line_error(scenario_file,
+                                              step.line,
+                                              std::to_string(step.x) + "," + std::to_string(step.y) +
+                                                  " lies outside the panel (" + std::to_string(panel.width()) + " x " +
+                                                  std::to_string(panel.height()) + ")"));
+        }
+        if (!problems.empty()) return report(problems);
+        for (const auto& [x, y] : line.clicks) {
+            if (panel_mode) {
+                panel.press(x, y);
+                panel.release();
+            } else {
+                for (const auto& placement : panel.placements()) placement.gauge->click(x, y);
+            }
+        }
+        RunResult result = run_panel(host, panel, run);
+        std::vector<Picture> pictures;
+        if (!panel_mode) {
+            const std::vector<std::string> names = picture_names(paths);
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                pictures.push_back({folder + names[i] + ".png",
+                                    names[i] == stem(paths[i]) ? "" : "the picture of " + paths[i],
+                                    zoomed(panel.placements()[i].gauge->frame_image(), line.zoom),
+                                    {}});
+        }
+        panel.kill();
+        if (panel_mode || paths.size() > 1)
+            pictures.push_back({folder + "panel.png",
+                                panel_mode ? "the last frame" : "every gauge side by side",
+                                zoomed(result.last, line.zoom),
+                                {}});
+        for (auto& [name, image] : result.snapshots)
+            pictures.push_back({folder + name, "a snapshot", zoomed(image, line.zoom), {}});
+        if (recorder) {
+            pictures.push_back({folder + "panel-frames.png",
+                                "eight moments of the run",
+                                frame_sheet(result.sheet, result.sheet_captions, 2, 2),
+                                {}});
+            Picture animation{folder + "panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
+            pictures.push_back(std::move(animation));
+        }
+        if (line.stats) std::printf("panelhost: %s\n", frame_statistics(result.frame_seconds, rate).c_str());
+        if (!make_folders(out)) return 1;
+        if (!write_pictures(pictures)) return 1;
+    } catch (const PanelError& error) {
+        return report(error.problems);
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace panelhost
