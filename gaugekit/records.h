@@ -175,11 +175,12 @@ struct SliderElement {
     std::uint32_t host_words[6];
 };
 
-// The size of the text buffer the host hands a text field: the module writes
-// at most this many bytes, the terminating NUL included, and cuts a longer
-// text there. Every text a field shows in range needs 11; the rest is room
-// for values far out of range. The host must provide at least this many.
-inline constexpr std::size_t text_buffer_size = 16;
+// The size of the text buffer the host hands a text field, the only size a
+// module may rely on: what the longest text a field shows in range needs, 10
+// characters and the NUL. The module writes at most this many bytes, the
+// terminating NUL included, and cuts a longer text (a value far out of range)
+// there. The host must provide at least this many.
+inline constexpr std::size_t text_buffer_size = 11;
 
 struct StringElement {
     ElementHeader header;
@@ -329,7 +330,7 @@ static_assert(offsetof(StringElement, font_charset) == 284);
 static_assert(offsetof(StringElement, text_format) == 288);
 static_assert(offsetof(StringElement, max_chars) == 292);
 static_assert(offsetof(StringElement, reserved_296) == 296);
-static_assert(text_buffer_size >= 11 && text_buffer_size <= 32);
+static_assert(text_buffer_size >= 11);
 
 static_assert(sizeof(MouseRect) == 44);
 static_assert(offsetof(MouseRect, x) == 4);

@@ -97,10 +97,11 @@ TEST_F(EngineReadoutTexts, ManifoldPressureRoundsToTheNearestTenth)
                          {right, {{manifold_2, not_a_number}}, " nan  MAP", not_a_number},
                          {right, {{manifold_2, inf}}, " inf  MAP", inf},
                          {right, {{manifold_2, -inf}}, "-inf  MAP", -inf},
-                         // Far out of range: the exact digits, cut at the buffer's 15 characters.
-                         {right, {{manifold_2, 1.3228491666481285e+301}}, "129186407061772", 1.2918640706177293e+298},
-                         // Tenths beyond 2^32, still rounded: 4882885000.7588... shows .8.
-                         {right, {{manifold_2, 5000000000777.0}}, "4882885000.8  M", 4882885000.7588005},
+                         // Far out of range: the exact digits, cut at the buffer's 10 characters.
+                         {right, {{manifold_2, 1.3228491666481285e+301}}, "1291864070", 1.2918640706177293e+298},
+                         // Tenths beyond 2^32, still rounded: 999999999.97 carries into the
+                         // integer digits (cut, it would read "999999999.").
+                         {right, {{manifold_2, 1023984795843.0}}, "1000000000", 999999999.9699694},
                      });
     }
 }
@@ -122,7 +123,7 @@ TEST_F(EngineReadoutTexts, RpmIsTruncatedAndHeldAt9999)
                 {l2, {{rpm_raw_1, -16384}, {rpm_scale_1, 2700}}, "-675  RPM", -675.0102998397803},
                 {l2, {{rpm_raw_1, inf}, {rpm_scale_1, 0}}, "   0  RPM", not_a_number},
                 // Saturated, and cut at the buffer.
-                {l2, {{rpm_raw_1, -1e300}, {rpm_scale_1, 65535}}, "-2147483648  RP", -1e300},
+                {l2, {{rpm_raw_1, -1e300}, {rpm_scale_1, 65535}}, "-214748364", -1e300},
                 {r2, {{rpm_raw_2, 16384}, {rpm_scale_2, 2700}, {rpm_raw_1, 1}}, " 675  RPM", 675.0102998397803},
                 {r2, {{rpm_raw_2, 65535}, {rpm_scale_2, 12000}}, "9999  RPM", 9999.0},
             });
@@ -140,7 +141,7 @@ TEST_F(EngineReadoutTexts, TurbineInletTemperatureInEitherUnit)
                      {l3, {{tit_1, -20}}, "  -1  TIT", -1.0498046799999998},
                      {l3, {{tit_1, 47.627907317006816}}, "   3  TIT", 2.5},  // halfway: away from zero
                      {l3, {{tit_1, -47.627907317006816}}, "  -3  TIT", -2.5},
-                     {l3, {{tit_1, 100000000003.0}}, "5249023400  TIT", 5249023400.157471},  // beyond 2^32
+                     {l3, {{tit_1, 100000000003.0}}, "5249023400", 5249023400.157471},  // beyond 2^32: the digits, cut
                      {l3, {{tit_1, not_a_number}}, " nan  TIT", not_a_number},
                      {r3, {{tit_2, tit_28000.raw}}, tit_28000.celsius_text, 1469.7265519999999},
                  });
@@ -167,7 +168,7 @@ TEST_F(EngineReadoutTexts, BatteryChargeInAmperes)
                      {r3, {{battery_charge_raw, 0}}, "   0  AMP", 0.0},
                      {r3, {{battery_charge_raw, -6554}}, "  -10  AMP", -10.000762951094835},
                      {r3, {{battery_charge_raw, not_a_number}}, "   0  AMP", not_a_number},
-                     {r3, {{battery_charge_raw, 1e13}}, "  2147483647  A", 15259021896.69642},
+                     {r3, {{battery_charge_raw, 1e13}}, "  21474836", 15259021896.69642},
                  });
 }
 
@@ -183,7 +184,7 @@ TEST_F(EngineReadoutTexts, ThrottlePercentHeldAt100AboveNinetyNineAndAHalf)
                      {l1, {{throttle_1, 16383}}, " 100  %", 100.0},
                      {l1, {{throttle_1, 0}}, "   0  %", 0.0},
                      {l1, {{throttle_1, not_a_number}}, "   0  %", not_a_number},
-                     {l1, {{throttle_1, -1e12}}, " -2147483648  %", -6103515000.0},
+                     {l1, {{throttle_1, -1e12}}, " -21474836", -6103515000.0},
                      {r1, {{throttle_2, 8192}, {throttle_1, 16383}}, "  49  %", 49.99999488},
                      {r1, {{throttle_2, 16303}}, " 100  %", 100.0},
                  });
@@ -210,11 +211,7 @@ TEST_F(EngineReadoutTexts, OutsideAirTruncatedInEitherUnit)
                       "   0  \xB0"
                       "C ",
                       not_a_number},
-                     {r3,
-                      {{outside_air_raw, 1e300}},
-                      " 2147483647  \xB0"
-                      "C",
-                      2.56e302},
+                     {r3, {{outside_air_raw, 1e300}}, " 214748364", 2.56e302},  // saturated and cut
                  });
     expect_cases(temp,
                  fahrenheit,
@@ -276,7 +273,7 @@ TEST_F(EngineReadoutTexts, FuelRemainingAndUsedInWholeGallons)
                      {r2, tanks, "  58  GAL", 58.7},
                      {r3, tanks, "  21  GAL", 21.299999999999997},
                      {r3, {{tank_capacity_a, 10}, {fuel_quantity_b, 40}}, " -30  GAL", -30.0},
-                     {r2, {{fuel_quantity_a, 1e300}, {fuel_quantity_b, 1e300}}, "2147483647  GAL", 2e300},
+                     {r2, {{fuel_quantity_a, 1e300}, {fuel_quantity_b, 1e300}}, "2147483647", 2e300},
                      {r3, {{tank_capacity_c, not_a_number}}, "   0  GAL", not_a_number},
                  });
 }
@@ -378,7 +375,8 @@ TEST_F(EngineReadoutTexts, NoValueMakesATextPassTheBuffer)
                         one.emplace_back(id, extreme);
                         ASSERT_NO_THROW(show(one))
                             << page_names[page] << " with variable " << id << " " << exact(extreme);
-                        for (int f = 0; f < 6; ++f) EXPECT_LE(text(Field(f)).size(), 15u);
+                        // 10 characters and the NUL: the buffer a module may rely on.
+                        for (int f = 0; f < 6; ++f) EXPECT_LE(text(Field(f)).size(), 10u);
                     }
                 }
             }

@@ -54,8 +54,8 @@ TEST_P(EveryModule, ExportsTheFrameAndImportsOnlySystemLibraries)
     EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
     for (const std::string& library : imported_libraries(gauge.module_handle())) {
         const std::string name = lower(library);
-        const bool allowed = name == "kernel32.dll" || name == "user32.dll" ||
-                             (name == "dsound.dll" && may_use_sound(GetParam()));
+        const bool allowed =
+            name == "kernel32.dll" || name == "user32.dll" || (name == "dsound.dll" && may_use_sound(GetParam()));
         EXPECT_TRUE(allowed) << library;
     }
     EXPECT_FALSE(has_tls_directory(gauge.module_handle()));

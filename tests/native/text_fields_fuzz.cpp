@@ -1,11 +1,12 @@
 // The monitor's text fields with any doubles in every host variable it
 // reads, on every page and in either unit, and with the x87 unit at any
 // precision the host may leave it at: each text stays inside the host's
-// text buffer, guard untouched, and ends in a NUL.
+// text buffer of 11 bytes, guard untouched, and ends in a NUL.
 //
 // Input: one byte of x87 precision control, one argument double for the
 // callbacks, then a double for each bound variable in binding order (0
 // where the input runs out).
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,11 @@
 #include "simulator/text_box.h"
 
 using namespace gaugekit;
+
+// The buffer a module may rely on: 10 characters and the NUL, the guard
+// right behind it.
+static_assert(sizeof panelhost::TextBuffer::bytes == 11);
+static_assert(offsetof(panelhost::TextBuffer, guard) == 11);
 
 namespace {
 
