@@ -1,52 +1,52 @@
 // The host's numbers that the gauges use: simulation variables, key events,
 // tooltips, cursors, mouse-event bits, failures and the frame constants.
-// The meanings are the host's; these are the ones the gauges rely on.
+// The meanings are the host's; these are the ones the gauges rely on. The
+// variables and tooltips are rows of host_variables.h, named here.
 #pragma once
 
 #include <cstdint>
 
+#include "host_variables.h"
+
 namespace gaugekit {
 
-// For every engine variable, engine 2's id is engine 1's plus 35.
-inline constexpr std::int32_t engine_2_offset = 35;
+// Each id under the name of its row in host_variables.h, the name written
+// once.
+#define GAUGEKIT_HOST_VAR(name) inline constexpr std::int32_t name = host_variable(#name).id()
+#define GAUGEKIT_TOOLTIP(name) inline constexpr std::uint32_t name = tooltip_named(#name).id
 
 namespace host_var {
-inline constexpr std::int32_t text_field_source = 1;  // bound by text fields, never read
-inline constexpr std::int32_t pitot_heat = 13;        // 0 off, 1 on
-
-inline constexpr std::int32_t throttle_lever_1 = 128;   // 0 to 16383
-inline constexpr std::int32_t propeller_lever_1 = 129;  // 0 to 16383
-inline constexpr std::int32_t mixture_lever_1 = 130;    // 0 to 16383
-inline constexpr std::int32_t engine_speed_raw_1 = 136;
-inline constexpr std::int32_t fuel_flow_1 = 137;  // gallons per hour
-inline constexpr std::int32_t turbine_inlet_temperature_1 = 144;
-inline constexpr std::int32_t oil_temperature_1 = 147;
-inline constexpr std::int32_t oil_pressure_1 = 148;
-inline constexpr std::int32_t manifold_pressure_1 = 152;  // inches of mercury * 1024
-inline constexpr std::int32_t engine_speed_scale_1 = 154;
-
-inline constexpr std::int32_t throttle_lever_2 = throttle_lever_1 + engine_2_offset;
-inline constexpr std::int32_t propeller_lever_2 = propeller_lever_1 + engine_2_offset;
-inline constexpr std::int32_t mixture_lever_2 = mixture_lever_1 + engine_2_offset;
-inline constexpr std::int32_t engine_speed_raw_2 = engine_speed_raw_1 + engine_2_offset;
-inline constexpr std::int32_t fuel_flow_2 = fuel_flow_1 + engine_2_offset;
-inline constexpr std::int32_t turbine_inlet_temperature_2 = turbine_inlet_temperature_1 + engine_2_offset;
-inline constexpr std::int32_t oil_temperature_2 = oil_temperature_1 + engine_2_offset;
-inline constexpr std::int32_t oil_pressure_2 = oil_pressure_1 + engine_2_offset;
-inline constexpr std::int32_t manifold_pressure_2 = manifold_pressure_1 + engine_2_offset;
-inline constexpr std::int32_t engine_speed_scale_2 = engine_speed_scale_1 + engine_2_offset;
-
-// Engine 2's speed as the tachometer reads it: 2650 RPM per 16384.
-inline constexpr std::int32_t tachometer_speed_2 = 170;
-
-inline constexpr std::int32_t tank_capacity_a = 292;
-inline constexpr std::int32_t tank_capacity_c = 294;
-inline constexpr std::int32_t tank_capacity_b = 298;
-inline constexpr std::int32_t tank_capacity_d = 300;
-inline constexpr std::int32_t fuel_quantity_b = 303;
-inline constexpr std::int32_t fuel_quantity_a = 304;
-inline constexpr std::int32_t outside_air_temperature = 350;
-inline constexpr std::int32_t battery_charge_current = 352;
+GAUGEKIT_HOST_VAR(text_field_source);
+GAUGEKIT_HOST_VAR(pitot_heat);
+GAUGEKIT_HOST_VAR(throttle_lever_1);
+GAUGEKIT_HOST_VAR(propeller_lever_1);
+GAUGEKIT_HOST_VAR(mixture_lever_1);
+GAUGEKIT_HOST_VAR(engine_speed_raw_1);
+GAUGEKIT_HOST_VAR(fuel_flow_1);
+GAUGEKIT_HOST_VAR(turbine_inlet_temperature_1);
+GAUGEKIT_HOST_VAR(oil_temperature_1);
+GAUGEKIT_HOST_VAR(oil_pressure_1);
+GAUGEKIT_HOST_VAR(manifold_pressure_1);
+GAUGEKIT_HOST_VAR(engine_speed_scale_1);
+GAUGEKIT_HOST_VAR(throttle_lever_2);
+GAUGEKIT_HOST_VAR(propeller_lever_2);
+GAUGEKIT_HOST_VAR(mixture_lever_2);
+GAUGEKIT_HOST_VAR(engine_speed_raw_2);
+GAUGEKIT_HOST_VAR(fuel_flow_2);
+GAUGEKIT_HOST_VAR(turbine_inlet_temperature_2);
+GAUGEKIT_HOST_VAR(oil_temperature_2);
+GAUGEKIT_HOST_VAR(oil_pressure_2);
+GAUGEKIT_HOST_VAR(manifold_pressure_2);
+GAUGEKIT_HOST_VAR(engine_speed_scale_2);
+GAUGEKIT_HOST_VAR(tachometer_speed_2);
+GAUGEKIT_HOST_VAR(tank_capacity_a);
+GAUGEKIT_HOST_VAR(tank_capacity_c);
+GAUGEKIT_HOST_VAR(tank_capacity_b);
+GAUGEKIT_HOST_VAR(tank_capacity_d);
+GAUGEKIT_HOST_VAR(fuel_quantity_b);
+GAUGEKIT_HOST_VAR(fuel_quantity_a);
+GAUGEKIT_HOST_VAR(outside_air_temperature);
+GAUGEKIT_HOST_VAR(battery_charge_current);
 }  // namespace host_var
 
 namespace key_event {
@@ -61,15 +61,18 @@ inline constexpr std::uint32_t propeller_2_set = 65924;
 
 namespace tooltip {
 inline constexpr std::uint32_t none = 0;
-inline constexpr std::uint32_t throttles = 0xA019;
-inline constexpr std::uint32_t engine_speed = 0xA020;
-inline constexpr std::uint32_t manifold_pressure = 0xA021;
-inline constexpr std::uint32_t oil_temperature = 0xA022;
-inline constexpr std::uint32_t oil_pressure = 0xA023;
-inline constexpr std::uint32_t propeller_levers = 0xA024;
-inline constexpr std::uint32_t mixture_levers = 0xA025;
-inline constexpr std::uint32_t fuel_flow = 0xA031;
+GAUGEKIT_TOOLTIP(throttles);
+GAUGEKIT_TOOLTIP(engine_speed);
+GAUGEKIT_TOOLTIP(manifold_pressure);
+GAUGEKIT_TOOLTIP(oil_temperature);
+GAUGEKIT_TOOLTIP(oil_pressure);
+GAUGEKIT_TOOLTIP(propeller_levers);
+GAUGEKIT_TOOLTIP(mixture_levers);
+GAUGEKIT_TOOLTIP(fuel_flow);
 }  // namespace tooltip
+
+#undef GAUGEKIT_HOST_VAR
+#undef GAUGEKIT_TOOLTIP
 
 namespace cursor {
 inline constexpr std::int32_t none = -1;

@@ -63,6 +63,11 @@ constexpr DialDesign tachometer = {
     .failure_terminator_action = 2,
 };
 
+// Both dials read their variable as the host's table does.
+static_assert(has_factor(manifold_pressure.source_var, manifold_pressure.scale.multiplier,
+                         manifold_pressure.scale.divisor));
+static_assert(has_factor(tachometer.source_var, tachometer.scale.multiplier, tachometer.scale.divisor));
+
 constexpr const DialDesign& design = GAUGE_DESIGN;
 
 // The needle's value callback: the raw host variable on the dial's scale.

@@ -223,6 +223,14 @@ Shown endurance(const HostValues& v)
     return {.value = seconds, .arguments = {hours, minutes}};
 }
 
+// The factors the monitor shares with the host's table. Its manifold
+// pressure (0.000976577 for the host's 1/1024) and throttle percentage are
+// its own.
+static_assert(has_factor(host_var::turbine_inlet_temperature_1, 0.052490234, 1.0));
+static_assert(has_factor(host_var::turbine_inlet_temperature_2, 0.052490234, 1.0));
+static_assert(has_factor(host_var::battery_charge_current, 1.0, 655.35));
+static_assert(has_factor(host_var::outside_air_temperature, 256.0, 1.0));
+
 Shown converted(Reading reading, std::int32_t unit, const HostValues& v)
 {
     auto shown = [](double value) { return Shown{.value = value, .arguments = {value, 0.0}}; };

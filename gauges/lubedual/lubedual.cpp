@@ -35,8 +35,9 @@ constexpr LubeDualDesign engine_2 = {
 
 constexpr const LubeDualDesign& design = GAUGE_DESIGN;
 
-// The factors are applied one at a time in this order (together 5/598);
-// merging them would change the last bit of the result.
+// The factors are applied one at a time in this order (together the host's
+// 5/598); merging them would change the last bit of the result.
+static_assert(has_factor(design.oil_temperature_var, 9.0 * 25.0, 117.0 * 5.0 * 46.0));
 double oil_temperature_of(double raw)
 {
     const double celsius = raw * (1.0 / 117.0) * 9.0 * 0.2 * (25.0 / 46.0);
@@ -45,6 +46,7 @@ double oil_temperature_of(double raw)
     return celsius;
 }
 
+static_assert(has_factor(design.oil_pressure_var, 1.0, 298.0));
 double oil_pressure_of(double raw)
 {
     const double psi = raw * (1.0 / 298.0);

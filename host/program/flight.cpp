@@ -177,22 +177,23 @@ std::vector<VariableSetting> Flight::variables() const
         const std::int32_t offset = e * gaugekit::engine_2_offset;
         out.emplace_back(hv::engine_speed_scale_1 + offset, speed_scale);
         out.emplace_back(hv::engine_speed_raw_1 + offset, std::round(engine.rpm * 65535 / speed_scale));
-        out.emplace_back(hv::manifold_pressure_1 + offset, std::round(engine.manifold_in_hg * 1024));
+        out.push_back(whole_setting(hv::manifold_pressure_1 + offset, engine.manifold_in_hg));
         out.emplace_back(hv::fuel_flow_1 + offset, engine.fuel_flow_gph);
-        out.emplace_back(hv::turbine_inlet_temperature_1 + offset, std::round(engine.tit_c / 0.052490234));
-        out.emplace_back(hv::oil_temperature_1 + offset, std::round(engine.oil_c * 598 / 5));
-        out.emplace_back(hv::oil_pressure_1 + offset, std::round(engine.oil_psi * 298));
+        out.push_back(whole_setting(hv::turbine_inlet_temperature_1 + offset, engine.tit_c));
+        out.push_back(whole_setting(hv::oil_temperature_1 + offset, engine.oil_c));
+        out.push_back(whole_setting(hv::oil_pressure_1 + offset, engine.oil_psi));
     }
-    out.emplace_back(hv::tachometer_speed_2, std::round(engines_[1].rpm * 16384 / 2650));
+    out.push_back(whole_setting(hv::tachometer_speed_2, engines_[1].rpm));
     out.emplace_back(hv::tank_capacity_a, tank_capacity[0]);
     out.emplace_back(hv::tank_capacity_b, tank_capacity[1]);
     out.emplace_back(hv::tank_capacity_c, tank_capacity[2]);
     out.emplace_back(hv::tank_capacity_d, tank_capacity[3]);
     out.emplace_back(hv::fuel_quantity_a, fuel_[0]);
     out.emplace_back(hv::fuel_quantity_b, fuel_[1]);
-    out.emplace_back(hv::outside_air_temperature, outside_air_c(altitude_) / 256);
+    out.emplace_back(hv::outside_air_temperature,
+                     gaugekit::raw_of(hv::outside_air_temperature, outside_air_c(altitude_)));
     const double charge = first_catch_ < 0 ? 0 : 3 + 35 * std::exp(-(time_ - first_catch_) / 25);
-    out.emplace_back(hv::battery_charge_current, std::round(charge * 655.35));
+    out.push_back(whole_setting(hv::battery_charge_current, charge));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "identifiers.h"
 #include "program/numbers.h"
@@ -12,49 +13,24 @@ namespace {
 
 template <typename Id>
 struct Named {
-    const char* name;
+    std::string name;
     Id id;
 };
 
-// Each name is written once, as the identifier it stands for.
-#define HOST_VARIABLE(name) \
-    Named<std::int32_t> { #name, gaugekit::host_var::name }
+// Every host variable of the table by its name: each engine's twice.
+const std::vector<Named<std::int32_t>> variables = [] {
+    std::vector<Named<std::int32_t>> named;
+    gaugekit::for_each_host_variable([&](const gaugekit::HostVariable& row, std::int32_t id, int engine) {
+        std::string name = row.name;
+        if (engine) name += "_" + std::to_string(engine);
+        named.push_back({name, id});
+    });
+    return named;
+}();
+
+// Each key event's name is written once, as the identifier it stands for.
 #define KEY_EVENT(name) \
     Named<std::uint32_t> { #name, gaugekit::key_event::name }
-
-const Named<std::int32_t> variables[] = {
-    HOST_VARIABLE(text_field_source),
-    HOST_VARIABLE(pitot_heat),
-    HOST_VARIABLE(throttle_lever_1),
-    HOST_VARIABLE(propeller_lever_1),
-    HOST_VARIABLE(mixture_lever_1),
-    HOST_VARIABLE(engine_speed_raw_1),
-    HOST_VARIABLE(fuel_flow_1),
-    HOST_VARIABLE(turbine_inlet_temperature_1),
-    HOST_VARIABLE(oil_temperature_1),
-    HOST_VARIABLE(oil_pressure_1),
-    HOST_VARIABLE(manifold_pressure_1),
-    HOST_VARIABLE(engine_speed_scale_1),
-    HOST_VARIABLE(throttle_lever_2),
-    HOST_VARIABLE(propeller_lever_2),
-    HOST_VARIABLE(mixture_lever_2),
-    HOST_VARIABLE(engine_speed_raw_2),
-    HOST_VARIABLE(fuel_flow_2),
-    HOST_VARIABLE(turbine_inlet_temperature_2),
-    HOST_VARIABLE(oil_temperature_2),
-    HOST_VARIABLE(oil_pressure_2),
-    HOST_VARIABLE(manifold_pressure_2),
-    HOST_VARIABLE(engine_speed_scale_2),
-    HOST_VARIABLE(tachometer_speed_2),
-    HOST_VARIABLE(tank_capacity_a),
-    HOST_VARIABLE(tank_capacity_c),
-    HOST_VARIABLE(tank_capacity_b),
-    HOST_VARIABLE(tank_capacity_d),
-    HOST_VARIABLE(fuel_quantity_b),
-    HOST_VARIABLE(fuel_quantity_a),
-    HOST_VARIABLE(outside_air_temperature),
-    HOST_VARIABLE(battery_charge_current),
-};
 
 const Named<std::uint32_t> key_events[] = {
     KEY_EVENT(throttle_1_set),
@@ -66,7 +42,6 @@ const Named<std::uint32_t> key_events[] = {
     KEY_EVENT(propeller_2_set),
 };
 
-#undef HOST_VARIABLE
 #undef KEY_EVENT
 
 bool starts_like_number(const std::string& text)
@@ -74,9 +49,9 @@ bool starts_like_number(const std::string& text)
     return text.empty() || ((text[0] >= '0' && text[0] <= '9') || text[0] == '-' || text[0] == '+');
 }
 
-template <typename Id, std::size_t count>
-bool parse_named(const std::string& text, const Named<Id> (&table)[count], long long low, long long high,
-                 const char* what, const char* named_what, Id& id, std::string& why)
+template <typename Id, typename Table>
+bool parse_named(const std::string& text, const Table& table, long long low, long long high, const char* what,
+                 const char* named_what, Id& id, std::string& why)
 {
     if (starts_like_number(text)) {
         long long number = 0;

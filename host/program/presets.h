@@ -11,6 +11,10 @@ namespace panelhost {
 
 using VariableSetting = std::pair<std::int32_t, double>;
 
+// A host variable at the raw value that reads as reading, whole as the host
+// keeps it.
+VariableSetting whole_setting(std::int32_t id, double reading);
+
 // "cruise": both engines running at cruise power; "cold": every variable 0.
 // Returns false for an unknown name.
 bool preset_variables(const std::string& name, std::vector<VariableSetting>& out);

@@ -1,19 +1,19 @@
 // What the host's numbers mean to a person: the units of each host
 // variable, the meaning of each key event, the tooltip text behind each help
-// id and the name of each cursor. The numbers themselves stand in
-// gaugekit/identifiers.h and their names in host_names.h; this is the rest of
-// the host's side of them, written once for the reference pages and the live
-// window alike.
+// id and the name of each cursor, for the reference pages and the live
+// window alike. The variables' units and the tooltips' texts are made from
+// their rows in gaugekit/host_variables.h; the names stand in host_names.h.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace panelhost {
 
 struct VariableInfo {
     std::int32_t id;
-    const char* units;  // the raw units, as the gauges' conversions read them
+    std::string units;  // the raw units, as the gauges' conversions read them
 };
 
 struct KeyEventInfo {
