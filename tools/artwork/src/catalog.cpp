@@ -26,16 +26,16 @@ const std::vector<BitmapResource>& bitmap_catalog()
         const std::vector<std::string> lube{"LubeDual1", "LubeDual2"};
         const std::vector<std::string> round{"BoostDial", "TachDial"};
         std::vector<BitmapResource> c = {
-            resource(lube, lubedual::dial, lube_dual_dial),
-            resource(lube, lubedual::needle, lube_dual_needle),
-            resource(lube, lubedual::hub_disc, lube_dual_hub_disc),
-            resource({"BurnDial2"}, burndial::face, burn_dial_face),
-            resource({"BurnDial2"}, burndial::needle, burn_dial_needle),
+            resource(lube, lubedual::dial, lubedual_dial),
+            resource(lube, lubedual::needle, lubedual_needle),
+            resource(lube, lubedual::hub_disc, lubedual_hub_disc),
+            resource({"BurnDial2"}, burndial::face, burndial_face),
+            resource({"BurnDial2"}, burndial::needle, burndial_needle),
             resource({"BoostDial"}, boosttach::face, [] { return round_dial_face(RoundDial::manifold_pressure); }),
             resource({"TachDial"}, boosttach::face, [] { return round_dial_face(RoundDial::engine_speed); }),
             resource(round, boosttach::needle, round_dial_needle),
             resource(round, boosttach::centre_cap, round_dial_cap),
-            resource({"LeverBank"}, leverbank::background, lever_bank_background),
+            resource({"LeverBank"}, leverbank::background, leverbank_background),
             resource({"LeverBank"}, leverbank::throttle_knob, throttle_knob),
             resource({"LeverBank"}, leverbank::propeller_knob, propeller_knob),
             resource({"LeverBank"}, leverbank::mixture_knob, mixture_knob),

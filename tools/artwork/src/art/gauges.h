@@ -3,13 +3,13 @@
 #include "drawing.h"
 
 // Oil temperature and pressure dial.
-Drawing lube_dual_dial();
-Drawing lube_dual_needle();
-Drawing lube_dual_hub_disc();
+Drawing lubedual_dial();
+Drawing lubedual_needle();
+Drawing lubedual_hub_disc();
 
 // Fuel flow dial.
-Drawing burn_dial_face();
-Drawing burn_dial_needle();
+Drawing burndial_face();
+Drawing burndial_needle();
 
 // Manifold pressure and tachometer: one design, two faces.
 enum class RoundDial { manifold_pressure, engine_speed };
@@ -18,7 +18,7 @@ Drawing round_dial_needle();
 Drawing round_dial_cap();
 
 // Lever quadrant.
-Drawing lever_bank_background();
+Drawing leverbank_background();
 Drawing throttle_knob();
 Drawing propeller_knob();
 Drawing mixture_knob();

@@ -72,7 +72,7 @@ void row_band(cairo_t* cr, double x0, double x1, int row, Rgb colour)
 
 }  // namespace
 
-Drawing lever_bank_background()
+Drawing leverbank_background()
 {
     constexpr layout::Size size = leverbank::background.size;
     return {size.width,

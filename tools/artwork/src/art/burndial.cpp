@@ -65,7 +65,7 @@ void paint_face(cairo_t* cr)
 
 }  // namespace
 
-Drawing burn_dial_face()
+Drawing burndial_face()
 {
     return {burndial::face.size.width,
             burndial::face.size.height,
@@ -74,7 +74,7 @@ Drawing burn_dial_face()
             {dial_face, white, gauge_green, gauge_red, hub_grey}};
 }
 
-Drawing burn_dial_needle()
+Drawing burndial_needle()
 {
     // Pointer from x 66 to its tip, 43 px beyond the pivot, which lies in the
     // black surround just like the face's centre disc edge.

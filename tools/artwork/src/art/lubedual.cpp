@@ -111,7 +111,7 @@ void paint_oil_hub(cairo_t* cr, Point centre) { paint_hub(cr, centre, hub_radius
 
 }  // namespace
 
-Drawing lube_dual_dial()
+Drawing lubedual_dial()
 {
     return {lubedual::dial.size.width,
             lubedual::dial.size.height,
@@ -130,7 +130,7 @@ Drawing lube_dual_dial()
             {dial_face, white, gauge_green, gauge_red, gauge_yellow}};
 }
 
-Drawing lube_dual_needle()
+Drawing lubedual_needle()
 {
     // The wedge runs from x 66 to its tip; the pivot lies in the black
     // surround.
@@ -148,7 +148,7 @@ Drawing lube_dual_needle()
             {white, needle_edge_grey}};
 }
 
-Drawing lube_dual_hub_disc()
+Drawing lubedual_hub_disc()
 {
     const Point centre{35.5, 35.5};
     return {lubedual::hub_disc.size.width,
