@@ -226,10 +226,13 @@ Shown endurance(const HostValues& v)
 // The factors the monitor shares with the host's table. Its manifold
 // pressure (0.000976577 for the host's 1/1024) and throttle percentage are
 // its own.
-static_assert(has_factor(host_var::turbine_inlet_temperature_1, 0.052490234, 1.0));
-static_assert(has_factor(host_var::turbine_inlet_temperature_2, 0.052490234, 1.0));
-static_assert(has_factor(host_var::battery_charge_current, 1.0, 655.35));
-static_assert(has_factor(host_var::outside_air_temperature, 256.0, 1.0));
+constexpr double celsius_per_tit_raw = 0.052490234;
+constexpr double raw_per_ampere = 655.35;
+constexpr double celsius_per_outside_air_raw = 256.0;
+static_assert(has_factor(host_var::turbine_inlet_temperature_1, celsius_per_tit_raw, 1.0));
+static_assert(has_factor(host_var::turbine_inlet_temperature_2, celsius_per_tit_raw, 1.0));
+static_assert(has_factor(host_var::battery_charge_current, 1.0, raw_per_ampere));
+static_assert(has_factor(host_var::outside_air_temperature, celsius_per_outside_air_raw, 1.0));
 
 Shown converted(Reading reading, std::int32_t unit, const HostValues& v)
 {
@@ -242,10 +245,10 @@ Shown converted(Reading reading, std::int32_t unit, const HostValues& v)
     case Reading::rpm_2: return shown(rpm(v[rpm_raw_2].value, v[rpm_scale_2].value));
     case Reading::throttle_1: return shown(throttle_percent(v[throttle_1].value));
     case Reading::throttle_2: return shown(throttle_percent(v[throttle_2].value));
-    case Reading::tit_1: return shown(in_unit(v[tit_1].value * 0.052490234, unit));
-    case Reading::tit_2: return shown(in_unit(v[tit_2].value * 0.052490234, unit));
-    case Reading::battery_charge: return shown(v[battery_charge_raw].value / 655.35);
-    case Reading::outside_air: return shown(in_unit(v[outside_air_raw].value * 256.0, unit));
+    case Reading::tit_1: return shown(in_unit(v[tit_1].value * celsius_per_tit_raw, unit));
+    case Reading::tit_2: return shown(in_unit(v[tit_2].value * celsius_per_tit_raw, unit));
+    case Reading::battery_charge: return shown(v[battery_charge_raw].value / raw_per_ampere);
+    case Reading::outside_air: return shown(in_unit(v[outside_air_raw].value * celsius_per_outside_air_raw, unit));
     case Reading::endurance: return endurance(v);
     case Reading::fuel_remaining: return shown(v[fuel_quantity_a].value + v[fuel_quantity_b].value);
     case Reading::fuel_used:

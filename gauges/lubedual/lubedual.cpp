@@ -46,10 +46,11 @@ double oil_temperature_of(double raw)
     return celsius;
 }
 
-static_assert(has_factor(design.oil_pressure_var, 1.0, 298.0));
+constexpr double raw_per_psi = 298.0;
+static_assert(has_factor(design.oil_pressure_var, 1.0, raw_per_psi));
 double oil_pressure_of(double raw)
 {
-    const double psi = raw * (1.0 / 298.0);
+    const double psi = raw * (1.0 / raw_per_psi);
     if (psi > 100.0) return 100.0;
     if (psi >= 5.0) return psi;
     return 0.0;  // below 5, or not a number
