@@ -1,11 +1,13 @@
-// The host's variables that the gauges use, and the tooltips they show, each
-// written once: its id, its name, what it means and how its raw value reads.
-// The identifiers (identifiers.h), the host's names and vocabulary, the
-// default flight's and the presets' raw values are all made from these rows.
+// The host's variables that the gauges use, each written once: its id, its
+// name, what it means and how its raw value reads; and the key events they
+// send and the tooltips they show. The identifiers (identifiers.h), the
+// host's names and vocabulary, the default flight's and the presets' raw
+// values are all made from these rows.
 // Everything here is constant: a module that uses a row only in constant
 // expressions (an id, a factor, a static_assert) carries none of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace gaugekit {
@@ -135,15 +137,33 @@ inline constexpr HostVariable host_variables[] = {
      .raw = {.divisor = 655.35}},
 };
 
+// The key events the gauges send, or name for the host to perform, with
+// what each does.
+struct HostKeyEvent {
+    std::uint32_t id;
+    const char* name;  // as identifiers.h names it
+    const char* meaning;
+};
+
+inline constexpr HostKeyEvent key_events[] = {
+    {.id = 65820, .name = "throttle_1_set", .meaning = "sets engine 1's throttle lever to the value (0 to 16383)"},
+    {.id = 65821, .name = "throttle_2_set", .meaning = "sets engine 2's throttle lever to the value (0 to 16383)"},
+    {.id = 65858, .name = "pitot_heat_toggle", .meaning = "turns the pitot heat on or off (no value)"},
+    {.id = 65919, .name = "mixture_1_set", .meaning = "sets engine 1's mixture lever to the value (0 to 16383)"},
+    {.id = 65920, .name = "mixture_2_set", .meaning = "sets engine 2's mixture lever to the value (0 to 16383)"},
+    {.id = 65923, .name = "propeller_1_set", .meaning = "sets engine 1's propeller lever to the value (0 to 16383)"},
+    {.id = 65924, .name = "propeller_2_set", .meaning = "sets engine 2's propeller lever to the value (0 to 16383)"},
+};
+
 // The tooltips of the gauges' mouse areas, by help id, with the text the
 // host shows for each.
-struct Tooltip {
+struct HostTooltip {
     std::uint32_t id;
     const char* name;  // as identifiers.h names it
     const char* text;
 };
 
-inline constexpr Tooltip tooltips[] = {
+inline constexpr HostTooltip tooltips[] = {
     {.id = 0xA019, .name = "throttles", .text = "Throttles"},
     {.id = 0xA020, .name = "engine_speed", .text = "Engine speed (RPM)"},
     {.id = 0xA021, .name = "manifold_pressure", .text = "Manifold pressure (in Hg)"},
@@ -233,12 +253,14 @@ constexpr bool has_factor(std::int32_t id, double multiplier, double divisor)
     return row && multiplier * row->raw.divisor == divisor * row->raw.multiplier;
 }
 
-consteval const Tooltip& tooltip_named(const char* name)
+// A row of key_events or tooltips by its name.
+template <typename Row, std::size_t count>
+consteval const Row& row_named(const Row (&table)[count], const char* name)
 {
-    for (const Tooltip& row : tooltips)
+    for (const Row& row : table)
         if (host_table::same(name, row.name)) return row;
     host_table::no_such_name();
-    return tooltips[0];
+    return table[0];
 }
 
 }  // namespace gaugekit

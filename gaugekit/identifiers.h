@@ -1,7 +1,8 @@
 // The host's numbers that the gauges use: simulation variables, key events,
 // tooltips, cursors, mouse-event bits, failures and the frame constants.
 // The meanings are the host's; these are the ones the gauges rely on. The
-// variables and tooltips are rows of host_variables.h, named here.
+// variables, key events and tooltips are rows of host_variables.h, named
+// here.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace gaugekit {
 // Each id under the name of its row in host_variables.h, the name written
 // once.
 #define GAUGEKIT_HOST_VAR(name) inline constexpr std::int32_t name = host_variable(#name).id()
-#define GAUGEKIT_TOOLTIP(name) inline constexpr std::uint32_t name = tooltip_named(#name).id
+#define GAUGEKIT_KEY_EVENT(name) inline constexpr std::uint32_t name = row_named(key_events, #name).id
+#define GAUGEKIT_TOOLTIP(name) inline constexpr std::uint32_t name = row_named(tooltips, #name).id
 
 namespace host_var {
 GAUGEKIT_HOST_VAR(text_field_source);
@@ -50,13 +52,13 @@ GAUGEKIT_HOST_VAR(battery_charge_current);
 }  // namespace host_var
 
 namespace key_event {
-inline constexpr std::uint32_t throttle_1_set = 65820;  // value 0 to 16383
-inline constexpr std::uint32_t throttle_2_set = 65821;
-inline constexpr std::uint32_t pitot_heat_toggle = 65858;  // no value
-inline constexpr std::uint32_t mixture_1_set = 65919;
-inline constexpr std::uint32_t mixture_2_set = 65920;
-inline constexpr std::uint32_t propeller_1_set = 65923;
-inline constexpr std::uint32_t propeller_2_set = 65924;
+GAUGEKIT_KEY_EVENT(throttle_1_set);
+GAUGEKIT_KEY_EVENT(throttle_2_set);
+GAUGEKIT_KEY_EVENT(pitot_heat_toggle);
+GAUGEKIT_KEY_EVENT(mixture_1_set);
+GAUGEKIT_KEY_EVENT(mixture_2_set);
+GAUGEKIT_KEY_EVENT(propeller_1_set);
+GAUGEKIT_KEY_EVENT(propeller_2_set);
 }  // namespace key_event
 
 namespace tooltip {
@@ -72,6 +74,7 @@ GAUGEKIT_TOOLTIP(fuel_flow);
 }  // namespace tooltip
 
 #undef GAUGEKIT_HOST_VAR
+#undef GAUGEKIT_KEY_EVENT
 #undef GAUGEKIT_TOOLTIP
 
 namespace cursor {

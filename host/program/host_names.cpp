@@ -28,22 +28,6 @@ const std::vector<Named<std::int32_t>> variables = [] {
     return named;
 }();
 
-// Each key event's name is written once, as the identifier it stands for.
-#define KEY_EVENT(name) \
-    Named<std::uint32_t> { #name, gaugekit::key_event::name }
-
-const Named<std::uint32_t> key_events[] = {
-    KEY_EVENT(throttle_1_set),
-    KEY_EVENT(throttle_2_set),
-    KEY_EVENT(pitot_heat_toggle),
-    KEY_EVENT(mixture_1_set),
-    KEY_EVENT(mixture_2_set),
-    KEY_EVENT(propeller_1_set),
-    KEY_EVENT(propeller_2_set),
-};
-
-#undef KEY_EVENT
-
 bool starts_like_number(const std::string& text)
 {
     return text.empty() || ((text[0] >= '0' && text[0] <= '9') || text[0] == '-' || text[0] == '+');
@@ -82,7 +66,7 @@ bool parse_variable(const std::string& text, std::int32_t& id, std::string& why)
 
 bool parse_key_event(const std::string& text, std::uint32_t& id, std::string& why)
 {
-    return parse_named(text, key_events, 0, UINT32_MAX, "key event", "key event", id, why);
+    return parse_named(text, gaugekit::key_events, 0, UINT32_MAX, "key event", "key event", id, why);
 }
 
 std::string variable_name(std::int32_t id)
@@ -94,7 +78,7 @@ std::string variable_name(std::int32_t id)
 
 std::string key_event_name(std::uint32_t id)
 {
-    for (const auto& entry : key_events)
+    for (const auto& entry : gaugekit::key_events)
         if (entry.id == id) return entry.name;
     return "";
 }

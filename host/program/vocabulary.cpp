@@ -12,8 +12,6 @@ namespace panelhost {
 
 namespace {
 
-namespace ke = gaugekit::key_event;
-
 // The shortest text that reads back as the same double; a whole number
 // with all its digits.
 std::string number_text(double value)
@@ -48,16 +46,6 @@ const std::vector<VariableInfo> variables = [] {
     return info;
 }();
 
-const std::vector<KeyEventInfo> key_events = {
-    {ke::throttle_1_set, "sets engine 1's throttle lever to the value (0 to 16383)"},
-    {ke::throttle_2_set, "sets engine 2's throttle lever to the value (0 to 16383)"},
-    {ke::pitot_heat_toggle, "turns the pitot heat on or off (no value)"},
-    {ke::mixture_1_set, "sets engine 1's mixture lever to the value (0 to 16383)"},
-    {ke::mixture_2_set, "sets engine 2's mixture lever to the value (0 to 16383)"},
-    {ke::propeller_1_set, "sets engine 1's propeller lever to the value (0 to 16383)"},
-    {ke::propeller_2_set, "sets engine 2's propeller lever to the value (0 to 16383)"},
-};
-
 template <typename Table, typename Id>
 auto find(const Table& table, Id id) -> decltype(&*std::begin(table))
 {
@@ -69,11 +57,11 @@ auto find(const Table& table, Id id) -> decltype(&*std::begin(table))
 
 const VariableInfo* variable_info(std::int32_t id) { return find(variables, id); }
 
-const KeyEventInfo* key_event_info(std::uint32_t id) { return find(key_events, id); }
+const KeyEventInfo* key_event_info(std::uint32_t id) { return find(gaugekit::key_events, id); }
 
 const char* tooltip_text(std::uint32_t help_id)
 {
-    for (const gaugekit::Tooltip& tooltip : gaugekit::tooltips)
+    for (const gaugekit::HostTooltip& tooltip : gaugekit::tooltips)
         if (tooltip.id == help_id) return tooltip.text;
     return nullptr;
 }

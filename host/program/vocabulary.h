@@ -1,13 +1,16 @@
 // What the host's numbers mean to a person: the units of each host
 // variable, the meaning of each key event, the tooltip text behind each help
 // id and the name of each cursor, for the reference pages and the live
-// window alike. The variables' units and the tooltips' texts are made from
-// their rows in gaugekit/host_variables.h; the names stand in host_names.h.
+// window alike. The variables' units, the key events' meanings and the
+// tooltips' texts are made from their rows in gaugekit/host_variables.h; the
+// names stand in host_names.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host_variables.h"
 
 namespace panelhost {
 
@@ -16,10 +19,7 @@ struct VariableInfo {
     std::string units;  // the raw units, as the gauges' conversions read them
 };
 
-struct KeyEventInfo {
-    std::uint32_t id;
-    const char* meaning;
-};
+using KeyEventInfo = gaugekit::HostKeyEvent;
 
 // Null for an id the host does not know.
 const VariableInfo* variable_info(std::int32_t id);
