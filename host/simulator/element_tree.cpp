@@ -104,7 +104,8 @@ void Gauge::update_elements()
     auto evaluate = [&](const HostElement& element, const char* which, ModuleVar& var, ValueCallback callback) {
         refresh(var);
         if (!callback) return var.value;
-        return call_back(std::string(which) + " of element " + element.path, [&] { return callback(&var); });
+        return call_back(std::string(which) + " of element " + element.path,
+                         [&] { return module_call(callback, &var); });
     };
     for (auto& element : elements_) {
         ElementHeader* record = element->record;
@@ -133,8 +134,8 @@ void Gauge::update_elements()
             if (TextCallback callback = string->callback) {
                 prepare_text_buffer(*string, element->text_buffer);
                 const double value = element->shown;
-                element->shown =
-                    call_back("text callback of element " + element->path, [&] { return callback(value); });
+                element->shown = call_back("text callback of element " + element->path,
+                                           [&] { return module_call(callback, value); });
                 validator_.check_text_buffer(*element);
                 element->text = text_of(element->text_buffer);
             }

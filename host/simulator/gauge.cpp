@@ -1,6 +1,7 @@
 // The gauge routines, run as the simulator runs them.
 #include "simulator/gauge.h"
 
+#include "simulator/module_threads.h"
 #include "simulator/protected_call.h"
 #include "simulator/running_gauge.h"
 
@@ -16,13 +17,20 @@ void Gauge::fail(const std::string& message)
     if (pending_error_.empty()) pending_error_ = message;
 }
 
+// "0x6f001234 (Module.gau + 0x00001234)", or the address alone outside it.
+std::string Gauge::where_in_module(std::uint32_t address) const
+{
+    std::string where = address_text(address);
+    if (image().holds(reinterpret_cast<const void*>(std::uintptr_t(address)), 1))
+        where += " (" + module_name_ + " + " + address_text(address - image().base) + ")";
+    return where;
+}
+
 void Gauge::call_module(const std::string& routine, const std::function<void()>& call)
 {
     if (failed()) throw HostError(pending_error_);
-    {
-        X87Setting x87(host_.module_precision());
-        run_module_code(routine, call);
-    }
+    set_module_control_word(x87_control_word_for(host_.module_precision()));
+    run_module_code(routine, call);
     if (failed()) throw HostError(pending_error_);
 }
 
@@ -30,51 +38,86 @@ bool Gauge::run_module_code(const std::string& routine, const std::function<void
 {
     RunningGauge running(*this, module_name_, routine);
     const unsigned short control_word = x87_control_word();
+    const unsigned int mxcsr = __builtin_ia32_stmxcsr();
     Fault fault;
-    if (call_protected(call, fault)) return true;
+    CallWatch watch;
+    if (call_protected(call, fault)) {
+        if (watch.found) report(routine, watch.anomalies);
+        if (take_thread_fault(image().base, fault))
+            fail(describe(routine,
+                          "a thread the module started faulted at " + where_in_module(fault.address) + ": " +
+                              fault_description(fault)));
+        return !failed();
+    }
     set_x87_control_word(control_word);
+    __builtin_ia32_ldmxcsr(mxcsr);
     running.reinstate();
-    std::string where = address_text(fault.address);
-    if (image().holds(reinterpret_cast<const void*>(std::uintptr_t(fault.address)), 1))
-        where += " (" + module_name_ + " + " + address_text(fault.address - image().base) + ")";
-    fail(describe(routine, "the module's code faulted at " + where + ": " + fault_description(fault)));
+    fail(describe(routine,
+                  "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)));
     return false;
+}
+
+// A routine that returned with the stack pointer elsewhere has run over
+// what it was given: the host has its own back, but the gauge's state is
+// past trusting. One that changed the floating-point setting is set right
+// and named once.
+void Gauge::report(const std::string& routine, const CallAnomalies& anomalies)
+{
+    if (anomalies.stack_off()) {
+        fail(describe(routine,
+                      "the module's code returned with the stack pointer " +
+                          std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
+                          " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
+                          " where it was: it popped the wrong amount or wrecked its frame"));
+        return;
+    }
+    if (warned_x87_) return;
+    warned_x87_ = true;
+    std::string changed;
+    if (anomalies.control_left != anomalies.control_set)
+        changed = "the x87 control word " + address_text(anomalies.control_left) + " (it ran with " +
+                  address_text(anomalies.control_set) + ")";
+    if (anomalies.mxcsr_left != anomalies.mxcsr_entry)
+        changed += (changed.empty() ? "" : " and ") + std::string("MXCSR ") + address_text(anomalies.mxcsr_left) +
+                   " (it ran with " + address_text(anomalies.mxcsr_entry) + ")";
+    host_.warn(describe(routine, "the module's code left " + changed + "; the host set it back"));
 }
 
 void Gauge::query()
 {
-    call_module("query", [&] { header_->query(); });
+    call_module("query", [&] { module_call(header_->query); });
 }
 
 void Gauge::install()
 {
-    call_module("install", [&] { header_->install(std::uint32_t(reinterpret_cast<std::uintptr_t>(module_))); });
+    call_module("install",
+                [&] { module_call(header_->install, std::uint32_t(reinterpret_cast<std::uintptr_t>(module_))); });
     installed_ = true;
 }
 
 void Gauge::initialize()
 {
-    call_module("initialize", [&] { header_->initialize(); });
+    call_module("initialize", [&] { module_call(header_->initialize); });
 }
 
 void Gauge::update()
 {
-    call_module("update", [&] { header_->update(); });
+    call_module("update", [&] { module_call(header_->update); });
 }
 
 void Gauge::generate(std::uint32_t phase)
 {
-    call_module("generate", [&] { header_->generate(phase); });
+    call_module("generate", [&] { module_call(header_->generate, phase); });
 }
 
 void Gauge::draw()
 {
-    call_module("draw", [&] { header_->draw(); });
+    call_module("draw", [&] { module_call(header_->draw); });
 }
 
 void Gauge::kill()
 {
-    call_module("kill", [&] { header_->kill(); });
+    call_module("kill", [&] { module_call(header_->kill); });
     installed_ = false;
 }
 

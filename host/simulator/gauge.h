@@ -20,6 +20,7 @@
 #include "simulator/image.h"
 #include "simulator/module_image.h"
 #include "simulator/mouse_area.h"
+#include "simulator/protected_call.h"
 #include "simulator/validator.h"
 
 namespace panelhost {
@@ -131,6 +132,8 @@ private:
         return result;
     }
 
+    void report(const std::string& routine, const CallAnomalies& anomalies);
+    std::string where_in_module(std::uint32_t address) const;
     std::int32_t failure_action(const HostElement& element) const;
     void deliver(const MouseArea& area, int x, int y, std::uint32_t flags);
 
@@ -158,6 +161,7 @@ private:
     std::optional<std::int32_t> last_mouse_result_;
 
     std::string pending_error_;
+    bool warned_x87_ = false;
 };
 
 }  // namespace panelhost

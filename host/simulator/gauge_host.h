@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "panel_services.h"
 #include "simulator/x87_control.h"
@@ -20,6 +21,8 @@ public:
     // A key event, as the running gauge sends it or as a mouse rectangle
     // names it.
     virtual void perform_key_event(std::uint32_t event_id, std::uint32_t value, bool from_mouse_rect) = 0;
+    // Something the module did that the host set right, said once.
+    virtual void warn(const std::string& message) = 0;
     // The table stored in the module's ImportTable[0].
     virtual gaugekit::PanelServices& services_table() = 0;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simulator/module_file.h"
+#include "simulator/module_threads.h"
 #include "simulator/panel_host.h"
 #include "simulator/protected_call.h"
 #include "simulator/system_text.h"
@@ -101,6 +102,9 @@ Gauge& PanelHost::load(const std::string& path)
         throw HostError(name + ": cannot be read: " + path + ": " + system_message(error, path));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
+    if (gauges_.size() >= max_loaded_modules)
+        throw HostError(name + ": cannot be loaded: the host runs at most " + std::to_string(max_loaded_modules) +
+                        " modules at once");
     const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
     const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());
     const ImportedLibraries libraries(name, file.imported_libraries);
@@ -159,10 +163,12 @@ Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaug
 {
     header_ = validator_.check_frame(linkage_, import_table_);
     import_table_[0].table = &host_.services_table();
+    watch_module(image().base, image().size);
 }
 
 Gauge::~Gauge()
 {
+    forget_module(image().base);
     if (module_) FreeLibrary(static_cast<HMODULE>(module_));
 }
 

@@ -56,7 +56,7 @@ void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
     mouse_position_ = {relative(x, area.x), relative(y, area.y)};
     MouseCallback callback = area.rect->callback;
     call_module("mouse callback of mouse list record " + std::to_string(area.index + 1),
-                [&] { last_mouse_result_ = callback(&mouse_position_, flags); });
+                [&] { last_mouse_result_ = module_call(callback, &mouse_position_, flags); });
 }
 
 // A press in a child acts as the child says: its callback gets the event

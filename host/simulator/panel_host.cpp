@@ -1,9 +1,11 @@
 #include "simulator/panel_host.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "identifiers.h"
 #include "last_chance/last_chance.h"
+#include "simulator/module_threads.h"
 #include "simulator/running_gauge.h"
 
 namespace panelhost {
@@ -28,6 +30,7 @@ PanelHost::PanelHost()
     if (active_) throw HostError("only one panel host can be active in a process");
     active_ = this;
     fill_services_table(services_);
+    watch_module_threads();
     // A crash of the host's own code names the gauge whose code was running.
     last_chance::set_context(RunningGauge::context);
 }
@@ -37,6 +40,13 @@ PanelHost::~PanelHost()
     gauges_.clear();
     last_chance::set_context(nullptr);
     active_ = nullptr;
+}
+
+void PanelHost::warn(const std::string& message)
+{
+    warnings_.push_back(message);
+    std::fprintf(stderr, "panelhost: warning: %s\n", message.c_str());
+    std::fflush(stderr);
 }
 
 void PanelHost::fail_system(std::int32_t key, bool failed)

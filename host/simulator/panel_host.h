@@ -97,6 +97,10 @@ public:
 
     gaugekit::PanelServices& services_table() override { return services_; }
 
+    // Printed to standard error as "panelhost: warning: <message>", and kept.
+    void warn(const std::string& message) override;
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
     static PanelHost* active() { return active_; }
 
     // ---- What the services need of the host ----
@@ -128,6 +132,7 @@ private:
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
     std::size_t log_limit_ = default_log_limit;
+    std::vector<std::string> warnings_;
 };
 
 // Fills the services table with the host's routines (services.cpp).

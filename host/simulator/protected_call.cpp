@@ -4,6 +4,8 @@
 
 #include <malloc.h>
 
+#include <cstddef>
+
 #include "simulator/host_error.h"
 #include "simulator/module_image.h"
 
@@ -33,20 +35,13 @@ ModuleImage host_image;
 
 bool in_host_image(const void* address) { return host_image.holds(address, 1); }
 
-// The exceptions that mean the code went wrong: every error-class code
-// (the hardware faults, and whatever a module raises and leaves
-// unhandled) and the warning-class ones the processor raises.
-bool is_fault(DWORD code)
-{
-    if ((code & 0xC0000000u) == 0xC0000000u) return true;
-    switch (code) {
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_BREAKPOINT:
-    case EXCEPTION_SINGLE_STEP:
-    case EXCEPTION_GUARD_PAGE: return true;
-    }
-    return false;
-}
+// Every exception that reaches the frame unhandled means the code went
+// wrong: the module handles none it expects. That includes the system's
+// exception for a routine it does not implement (0x80000100), which it
+// raises as one that cannot be continued.
+bool is_fault(DWORD) { return true; }
+
+CallWatch* innermost_watch = nullptr;
 
 }  // namespace
 
@@ -54,6 +49,12 @@ bool is_fault(DWORD code)
 
 extern "C" int __cdecl panelhost_protected_call(panelhost::ProtectedFrame* frame, void (*routine)(void*),
                                                 void* argument);
+extern "C" [[noreturn]] void __cdecl panelhost_resume(panelhost::ProtectedFrame* frame);
+extern "C" void __cdecl panelhost_module_call(panelhost::ModuleCallFrame* frame);
+extern "C" {
+panelhost::ModuleCallFrame* panelhost_innermost_call = nullptr;
+std::uint16_t panelhost_module_control_word = 0x037F;
+}
 
 // Called by the system for an exception raised below the frame and not
 // handled there. Resumes in panelhost_protected_call as if the routine had
@@ -62,8 +63,7 @@ extern "C" EXCEPTION_DISPOSITION __cdecl panelhost_fault_handler(EXCEPTION_RECOR
                                                                  CONTEXT* context, void*)
 {
     using namespace panelhost;
-    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND | EXCEPTION_NONCONTINUABLE))
-        return ExceptionContinueSearch;
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
     if (!is_fault(record->ExceptionCode) || in_host_image(record->ExceptionAddress)) return ExceptionContinueSearch;
     auto* frame = static_cast<ProtectedFrame*>(establisher);
     frame->fault.code = record->ExceptionCode;
@@ -72,6 +72,9 @@ extern "C" EXCEPTION_DISPOSITION __cdecl panelhost_fault_handler(EXCEPTION_RECOR
         frame->fault.access = std::uint32_t(record->ExceptionInformation[0]);
         frame->fault.target = std::uint32_t(record->ExceptionInformation[1]);
     }
+    // The system does not let such an exception continue, even elsewhere:
+    // leave the dispatcher's stack for the frame's resume point directly.
+    if (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) panelhost_resume(frame);
     context->Eip = frame->resume_eip;
     context->Esp = frame->saved_esp;
     context->Ebp = frame->saved_ebp;
@@ -122,16 +125,125 @@ _panelhost_protected_call:
     popl %ebx
     popl %ebp
     ret
+
+    .globl _panelhost_resume
+    .def _panelhost_resume; .scl 2; .type 32; .endef
+_panelhost_resume:
+    movl 4(%esp), %eax
+    movl 8(%eax), %esp
+    movl 16(%eax), %ebp
+    jmp *12(%eax)
+)");
+
+// void panelhost_module_call(ModuleCallFrame* frame)
+// Pushes the arguments and calls the routine with the module's x87
+// control word. Whatever the routine leaves in the stack pointer, the
+// registers the host keeps, the direction flag and the floating-point
+// state, the host gets its own back: the stack pointer from the frame
+// (found through panelhost_innermost_call, not through any register), the
+// registers from the stack it points at, the x87 control word and MXCSR as
+// they were before; the x87 exceptions are cleared first and its stack
+// emptied, after the result of a routine that returns a double is taken.
+asm(R"(
+    .text
+    .globl _panelhost_module_call
+    .def _panelhost_module_call; .scl 2; .type 32; .endef
+_panelhost_module_call:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    movl 8(%ebp), %eax
+    movl _panelhost_innermost_call, %ecx
+    movl %ecx, 20(%eax)
+    movl %eax, _panelhost_innermost_call
+    movl %esp, 16(%eax)
+    fnstcw 50(%eax)
+    stmxcsr 52(%eax)
+    movw _panelhost_module_control_word, %cx
+    movw %cx, 48(%eax)
+    fldcw 48(%eax)
+    movl 8(%eax), %ecx
+    movl 4(%eax), %edx
+1:
+    testl %ecx, %ecx
+    jz 2f
+    decl %ecx
+    pushl (%edx,%ecx,4)
+    jmp 1b
+2:
+    call *0(%eax)
+    movl _panelhost_innermost_call, %ecx
+    movl %eax, 24(%ecx)
+    movl %esp, %eax
+    subl 16(%ecx), %eax
+    movl %eax, 28(%ecx)
+    movl 16(%ecx), %esp
+    cld
+    fnstsw 42(%ecx)
+    fnstcw 40(%ecx)
+    stmxcsr 44(%ecx)
+    fnclex
+    fldcw 50(%ecx)
+    cmpl $0, 12(%ecx)
+    je 3f
+    fstpl 32(%ecx)
+3:
+    fninit
+    fldcw 50(%ecx)
+    ldmxcsr 52(%ecx)
+    movl 20(%ecx), %eax
+    movl %eax, _panelhost_innermost_call
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
 )");
 
 namespace panelhost {
+
+static_assert(offsetof(ModuleCallFrame, routine) == 0 && offsetof(ModuleCallFrame, arguments) == 4 &&
+                  offsetof(ModuleCallFrame, argument_words) == 8 && offsetof(ModuleCallFrame, returns_double) == 12 &&
+                  offsetof(ModuleCallFrame, saved_esp) == 16 && offsetof(ModuleCallFrame, outer) == 20 &&
+                  offsetof(ModuleCallFrame, eax) == 24 && offsetof(ModuleCallFrame, stack_error) == 28 &&
+                  offsetof(ModuleCallFrame, st0) == 32 && offsetof(ModuleCallFrame, control_left) == 40 &&
+                  offsetof(ModuleCallFrame, status_left) == 42 && offsetof(ModuleCallFrame, mxcsr_left) == 44 &&
+                  offsetof(ModuleCallFrame, control_set) == 48 && offsetof(ModuleCallFrame, control_entry) == 50 &&
+                  offsetof(ModuleCallFrame, mxcsr_entry) == 52,
+              "the layout panelhost_module_call reads");
+
+CallWatch::CallWatch() : outer_(innermost_watch) { innermost_watch = this; }
+
+CallWatch::~CallWatch() { innermost_watch = outer_; }
+
+void set_module_control_word(std::uint16_t word) { panelhost_module_control_word = word; }
+
+void run_module_call(ModuleCallFrame& frame)
+{
+    panelhost_module_call(&frame);
+    const bool stack_off = frame.stack_error != 0;
+    const bool x87_changed = frame.control_left != frame.control_set || frame.mxcsr_left != frame.mxcsr_entry;
+    if (!innermost_watch || (!stack_off && !x87_changed) || innermost_watch->found) return;
+    innermost_watch->found = true;
+    innermost_watch->anomalies = {
+        frame.stack_error, frame.control_set, frame.control_left, frame.mxcsr_entry, frame.mxcsr_left};
+}
 
 bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& fault)
 {
     if (host_image.size == 0) host_image = module_image_of(&__ImageBase);
     ProtectedFrame frame{};
+    ModuleCallFrame* const innermost_call = panelhost_innermost_call;
+    CallWatch* const watch = innermost_watch;
+    const std::uint16_t module_control_word = panelhost_module_control_word;
     const bool faulted = panelhost_protected_call(&frame, routine, argument) != 0;
     if (!faulted) return true;
+    // The calls and watches of the abandoned code are gone.
+    panelhost_innermost_call = innermost_call;
+    innermost_watch = watch;
+    panelhost_module_control_word = module_control_word;
     fault = frame.fault;
     // The overflow used up the stack's guard page: set it again, so that
     // the next overflow is one too.
@@ -156,6 +268,7 @@ std::string fault_description(const Fault& fault)
     case EXCEPTION_INT_OVERFLOW: text += " (integer overflow)"; break;
     case EXCEPTION_STACK_OVERFLOW: text += " (stack overflow)"; break;
     case EXCEPTION_BREAKPOINT: text += " (breakpoint)"; break;
+    case 0x80000100u: text += " (a routine the system does not implement)"; break;
     default: break;
     }
     return text;

@@ -1,7 +1,8 @@
 // Runs module code inside an exception frame of the host's, so that a fault
 // in it (an access violation, an illegal instruction, a division by zero,
-// an exception the module raises and does not handle) comes back to the
-// host as a description instead of ending the process.
+// any exception the module raises and does not handle, the system's
+// exception for a routine it does not implement) comes back to the host as
+// a description instead of ending the process.
 //
 // The frame is a structured exception frame set up by a small assembly
 // routine. A fault whose instruction lies in the host's own image is a
@@ -10,10 +11,18 @@
 // stood: the x87 unit is reset and the direction flag cleared, and the
 // caller must restore its own x87 control word and any other state that
 // module code may have left changed.
+//
+// Inside the frame the host calls each routine of the module through
+// module_call, another small assembly routine, which trusts nothing the
+// routine leaves: it restores the stack pointer and the registers the host
+// keeps from its own copies, clears the direction flag, clears the x87
+// exceptions, empties the x87 stack and puts back the x87 control word and
+// MXCSR of before the call; what it found changed is reported.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace panelhost {
 
@@ -37,6 +46,75 @@ bool call_protected(Call& call, Fault& fault)
     return call_protected([](void* argument) noexcept { (*static_cast<Call*>(argument))(); },
                           const_cast<void*>(static_cast<const void*>(&call)),
                           fault);
+}
+
+// One call into module code, as the assembly routine sees it; the layout
+// is the routine's (offsets checked in protected_call.cpp).
+struct ModuleCallFrame {
+    const void* routine;
+    const std::uint32_t* arguments;  // pushed last first, as __stdcall takes them
+    std::uint32_t argument_words;
+    std::uint32_t returns_double;
+    std::uint32_t saved_esp;
+    ModuleCallFrame* outer;
+    std::uint32_t eax;
+    std::int32_t stack_error;  // bytes the routine left the stack pointer off by
+    double st0;
+    std::uint16_t control_left, status_left;  // the x87 words the routine left
+    std::uint32_t mxcsr_left;
+    std::uint16_t control_set, control_entry;  // set for the routine; in force before it
+    std::uint32_t mxcsr_entry;
+};
+
+// What a module's routine left wrong, for the code that watches the call.
+struct CallAnomalies {
+    std::int32_t stack_error = 0;
+    std::uint16_t control_set = 0, control_left = 0;
+    std::uint32_t mxcsr_entry = 0, mxcsr_left = 0;
+    bool stack_off() const { return stack_error != 0; }
+    bool x87_changed() const { return control_left != control_set || mxcsr_left != mxcsr_entry; }
+};
+
+// Collects the anomalies of the module calls made while it lives (the
+// innermost watch gets them); a module's routine that faults leaves the
+// watches of its callbacks abandoned, which call_protected forgets.
+class CallWatch {
+public:
+    CallWatch();
+    ~CallWatch();
+    CallWatch(const CallWatch&) = delete;
+    CallWatch& operator=(const CallWatch&) = delete;
+    CallAnomalies anomalies;
+    bool found = false;
+
+private:
+    CallWatch* outer_;
+};
+
+// The x87 control word module code runs with.
+void set_module_control_word(std::uint16_t word);
+
+void run_module_call(ModuleCallFrame& frame);
+
+// Calls a __stdcall routine of a module with its arguments, inside the
+// current protected call.
+template <typename Result, typename... Args>
+Result module_call(Result(__stdcall* routine)(Args...), Args... args)
+{
+    constexpr std::size_t words = (0 + ... + ((sizeof(Args) + 3) / 4));
+    std::uint32_t arguments[words ? words : 1] = {};
+    std::size_t at = 0;
+    ((__builtin_memcpy(&arguments[at], &args, sizeof(Args)), at += (sizeof(Args) + 3) / 4), ...);
+    ModuleCallFrame frame{};
+    frame.routine = reinterpret_cast<const void*>(routine);
+    frame.arguments = arguments;
+    frame.argument_words = words;
+    frame.returns_double = std::is_floating_point_v<Result>;
+    run_module_call(frame);
+    if constexpr (std::is_floating_point_v<Result>)
+        return Result(frame.st0);
+    else if constexpr (!std::is_void_v<Result>)
+        return Result(frame.eax);
 }
 
 // "exception 0xc0000005 (access violation writing 0x00000000)"

@@ -1,6 +1,9 @@
 #include "simulator/running_gauge.h"
 
+#include <windows.h>
+
 #include <cstdio>
+#include <cstring>
 
 namespace panelhost {
 
@@ -8,18 +11,72 @@ namespace {
 
 RunningGauge* innermost = nullptr;
 char context_text[256] = "";
+// "<module>: <routine>" of the innermost guard, for the lines below.
+char running_text[256] = "";
+
+// When the outermost guard began, for the watchdog; 0 while no module code
+// runs.
+volatile DWORD call_began = 0;
+DWORD call_time_limit = 0;
+HANDLE watchdog = nullptr;
+
+// One line to standard error, and the process ends with status 1: written
+// with the system's own calls, since the host's state is not to be trusted.
+[[noreturn]] void end_run(const char* what)
+{
+    char line[512];
+    std::snprintf(line, sizeof line, "panelhost: %s: %s\n", running_text, what);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
+    TerminateProcess(GetCurrentProcess(), 1);
+    for (;;) Sleep(INFINITE);
+}
+
+DWORD WINAPI watch_calls(void*)
+{
+    for (;;) {
+        Sleep(50);
+        const DWORD began = call_began;
+        if (began != 0 && GetTickCount() - began >= call_time_limit) {
+            char what[128];
+            std::snprintf(what,
+                          sizeof what,
+                          "did not return within %lu ms; the run ends",
+                          static_cast<unsigned long>(call_time_limit));
+            end_run(what);
+        }
+    }
+}
+
+// A module that ends the process from its code: the system calls the
+// program's thread-local storage callbacks as the process detaches, on the
+// thread that ended it, where the guard still stands.
+void NTAPI on_detach(PVOID, DWORD reason, PVOID)
+{
+    if (reason == DLL_PROCESS_DETACH && innermost) end_run("the module ended the process during its call");
+}
 
 }  // namespace
+
+extern "C" __attribute__((section(".CRT$XLP"), used)) const PIMAGE_TLS_CALLBACK panelhost_detach_check = on_detach;
+
+void RunningGauge::limit_call_time(unsigned long milliseconds)
+{
+    call_time_limit = milliseconds;
+    if (milliseconds != 0 && !watchdog) watchdog = CreateThread(nullptr, 0, watch_calls, nullptr, 0, nullptr);
+}
 
 RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, std::string routine)
     : gauge_(gauge), module_(module), routine_(std::move(routine)), outer_(innermost)
 {
+    if (!outer_) call_began = GetTickCount() | 1;
     innermost = this;
     describe_innermost();
 }
 
 RunningGauge::~RunningGauge()
 {
+    if (!outer_) call_began = 0;
     innermost = outer_;
     describe_innermost();
 }
@@ -38,8 +95,10 @@ void RunningGauge::describe_innermost()
 {
     if (!innermost) {
         context_text[0] = '\0';
+        running_text[0] = '\0';
         return;
     }
+    std::snprintf(running_text, sizeof running_text, "%s: %s", innermost->module_.c_str(), innermost->routine_.c_str());
     std::snprintf(
         context_text, sizeof context_text, "in %s, %s", innermost->module_.c_str(), innermost->routine_.c_str());
 }

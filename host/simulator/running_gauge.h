@@ -39,6 +39,12 @@ public:
     // safe to read from an exception handler.
     static const char* context();
 
+    // Ends the run when the outermost module code has run this long
+    // without returning: a line "panelhost: <module>: <routine>: did not
+    // return ..." and status 1, from a watchdog thread started on the
+    // first call with a limit. 0 sets no limit.
+    static void limit_call_time(unsigned long milliseconds);
+
 private:
     static void describe_innermost();
 

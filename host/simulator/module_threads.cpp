@@ -1,0 +1,92 @@
+#include "simulator/module_threads.h"
+
+#include <windows.h>
+
+namespace panelhost {
+
+namespace {
+
+// Read by the handler on any thread without a lock: a slot is filled before
+// its base is published, and its fault before has_fault is set.
+struct WatchedModule {
+    volatile std::uintptr_t base = 0;
+    volatile std::size_t size = 0;
+    volatile LONG has_fault = 0;
+    volatile LONG fault_taken = 0;
+    Fault fault;
+};
+
+WatchedModule watched[max_loaded_modules];
+volatile DWORD host_thread = 0;
+
+WatchedModule* module_at(std::uintptr_t address)
+{
+    for (WatchedModule& module : watched) {
+        const std::uintptr_t base = module.base;
+        if (base != 0 && address >= base && address - base < module.size) return &module;
+    }
+    return nullptr;
+}
+
+LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
+{
+    if (GetCurrentThreadId() == host_thread) return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    const DWORD code = record->ExceptionCode;
+    if ((code & 0xC0000000u) != 0xC0000000u && code != 0x80000100u) return EXCEPTION_CONTINUE_SEARCH;
+    WatchedModule* module = module_at(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
+    if (!module) return EXCEPTION_CONTINUE_SEARCH;
+    if (InterlockedCompareExchange(&module->fault_taken, 1, 0) == 0) {
+        module->fault.code = code;
+        module->fault.address = std::uint32_t(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
+        if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+            module->fault.access = std::uint32_t(record->ExceptionInformation[0]);
+            module->fault.target = std::uint32_t(record->ExceptionInformation[1]);
+        }
+        InterlockedExchange(&module->has_fault, 1);
+    }
+    ExitThread(code);
+}
+
+}  // namespace
+
+void watch_module_threads()
+{
+    static PVOID handler = AddVectoredExceptionHandler(1, on_exception);
+    (void)handler;
+    host_thread = GetCurrentThreadId();
+}
+
+bool watch_module(std::uintptr_t base, std::size_t size)
+{
+    for (WatchedModule& module : watched) {
+        if (module.base != 0) continue;
+        module.size = size;
+        module.has_fault = 0;
+        module.fault_taken = 0;
+        module.fault = {};
+        MemoryBarrier();
+        module.base = base;
+        return true;
+    }
+    return false;
+}
+
+void forget_module(std::uintptr_t base)
+{
+    for (WatchedModule& module : watched)
+        if (module.base == base) module.base = 0;
+}
+
+bool take_thread_fault(std::uintptr_t base, Fault& fault)
+{
+    for (WatchedModule& module : watched) {
+        if (module.base != base || !module.has_fault) continue;
+        fault = module.fault;
+        module.has_fault = 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace panelhost
