@@ -261,6 +261,20 @@ const std::vector<Option>& options()
          .modes = pictures,
          .help = "also write panel-animation.png (an animated PNG) and panel-frames.png",
          .read = [](const Option&, const std::string&, CommandLine& line, std::string&) { return line.record = true; }},
+        {.name = "--call-limit",
+         .value = "S",
+         .modes = every_mode,
+         .low = 1,
+         .high = 3600,
+         .help = "end the run when a call into a module has not returned after S seconds",
+         .default_text = std::to_string(defaults.call_limit),
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 long long seconds = 0;
+                 if (!whole(o, v, seconds, problem)) return false;
+                 line.call_limit = int(seconds);
+                 return true;
+             }},
         {.name = "--stats",
          .value = nullptr,
          .modes = pictures | live,

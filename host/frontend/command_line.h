@@ -33,6 +33,7 @@ struct CommandLine {
     std::vector<VariableSetting> settings;  // --set, in their order
     std::vector<std::pair<int, int>> clicks;
     int zoom = 1;
+    int call_limit = 5;  // seconds a call into a module may take
     bool record = false;
     bool stats = false;
     bool verbose = false;

@@ -22,6 +22,7 @@
 #include "frontend/live_mode.h"
 #include "frontend/picture_mode.h"
 #include "last_chance/last_chance.h"
+#include "simulator/running_gauge.h"
 #include "simulator/system_text.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main()
         std::printf("%s", panelhost::help_text().c_str());
         return 0;
     }
+    panelhost::RunningGauge::limit_call_time(static_cast<unsigned long>(line.call_limit) * 1000);
     if (line.mode == panelhost::Mode::live) return panelhost::live_mode(line);
     if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
     return panelhost::picture_mode(line);

@@ -12,6 +12,7 @@
 #include "simulator/module_threads.h"
 #include "simulator/panel_host.h"
 #include "simulator/protected_call.h"
+#include "simulator/running_gauge.h"
 #include "simulator/system_text.h"
 
 namespace panelhost {
@@ -164,6 +165,9 @@ Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaug
     header_ = validator_.check_frame(linkage_, import_table_);
     import_table_[0].table = &host_.services_table();
     watch_module(image().base, image().size);
+    static const void* const exit_process =
+        reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitProcess"));
+    if (exit_process) redirect_imports(module_, exit_process, RunningGauge::exit_process_replacement());
 }
 
 Gauge::~Gauge()

@@ -68,6 +68,24 @@ std::vector<std::string> imported_libraries(void* module_handle)
     return names;
 }
 
+void redirect_imports(void* module_handle, const void* original, const void* replacement)
+{
+    const auto& dir = directory(module_handle, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (dir.VirtualAddress == 0) return;
+    auto* base = static_cast<std::uint8_t*>(module_handle);
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+         entry->Name != 0 && entry->FirstThunk != 0;
+         ++entry) {
+        for (auto* slot = reinterpret_cast<const void**>(base + entry->FirstThunk); *slot; ++slot) {
+            if (*slot != original) continue;
+            DWORD previous = 0;
+            VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous);
+            *slot = replacement;
+            VirtualProtect(slot, sizeof *slot, previous, &previous);
+        }
+    }
+}
+
 int required_windows_version(void* module_handle)
 {
     const auto& header = nt_headers(module_handle)->OptionalHeader;

@@ -49,6 +49,10 @@ std::vector<std::string> imported_libraries(void* module_handle);
 // system and subsystem versions), as major * 100 + minor.
 int required_windows_version(void* module_handle);
 
+// Points every slot of the module's import address tables that holds
+// original at replacement instead.
+void redirect_imports(void* module_handle, const void* original, const void* replacement);
+
 // True when the module has a thread-local storage directory.
 bool has_tls_directory(void* module_handle);
 

@@ -20,17 +20,19 @@ volatile DWORD call_began = 0;
 DWORD call_time_limit = 0;
 HANDLE watchdog = nullptr;
 
-// One line to standard error, and the process ends with status 1: written
-// with the system's own calls, since the host's state is not to be trusted.
-[[noreturn]] void end_run(const char* what)
+}  // namespace
+
+void RunningGauge::end_run(const char* what)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "panelhost: %s: %s\n", running_text, what);
+    std::snprintf(line, sizeof line, "panelhost: %s: %s\n", running_text[0] ? running_text : "a module", what);
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
     TerminateProcess(GetCurrentProcess(), 1);
     for (;;) Sleep(INFINITE);
 }
+
+namespace {
 
 DWORD WINAPI watch_calls(void*)
 {
@@ -41,24 +43,24 @@ DWORD WINAPI watch_calls(void*)
             char what[128];
             std::snprintf(what,
                           sizeof what,
-                          "did not return within %lu ms; the run ends",
-                          static_cast<unsigned long>(call_time_limit));
-            end_run(what);
+                          "did not return within %lu s; the run ends",
+                          static_cast<unsigned long>(call_time_limit / 1000));
+            RunningGauge::end_run(what);
         }
     }
 }
 
-// A module that ends the process from its code: the system calls the
-// program's thread-local storage callbacks as the process detaches, on the
-// thread that ended it, where the guard still stands.
-void NTAPI on_detach(PVOID, DWORD reason, PVOID)
+// What a module's ExitProcess calls instead.
+void __stdcall module_exits_process(UINT status)
 {
-    if (reason == DLL_PROCESS_DETACH && innermost) end_run("the module ended the process during its call");
+    char what[128];
+    std::snprintf(what, sizeof what, "the module ended the process (status %u) during its call", status);
+    RunningGauge::end_run(what);
 }
 
 }  // namespace
 
-extern "C" __attribute__((section(".CRT$XLP"), used)) const PIMAGE_TLS_CALLBACK panelhost_detach_check = on_detach;
+const void* RunningGauge::exit_process_replacement() { return reinterpret_cast<const void*>(&module_exits_process); }
 
 void RunningGauge::limit_call_time(unsigned long milliseconds)
 {

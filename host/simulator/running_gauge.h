@@ -45,6 +45,15 @@ public:
     // first call with a limit. 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
 
+    // Writes "panelhost: <module>: <routine>: <what>" with the system's own
+    // calls, the host's state being past trusting, and ends the process
+    // with status 1.
+    [[noreturn]] static void end_run(const char* what);
+
+    // What a module's imports of the system's ExitProcess are pointed at:
+    // ends the run naming the module instead.
+    static const void* exit_process_replacement();
+
 private:
     static void describe_innermost();
 
