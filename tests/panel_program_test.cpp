@@ -15,7 +15,7 @@
 #include "program/host_names.h"
 #include "program/panel_file.h"
 #include "program/recorder.h"
-#include "program/scaling.h"
+#include "simulator/scaling.h"
 #include "program/scenario.h"
 
 using namespace panelhost;

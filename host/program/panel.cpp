@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "program/numbers.h"
-#include "program/scaling.h"
+#include "simulator/scaling.h"
 #include "simulator/system_text.h"
 
 namespace panelhost {

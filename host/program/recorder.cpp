@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "program/scaling.h"
+#include "simulator/scaling.h"
 #include "simulator/gdi_canvas.h"
 #include "simulator/system_text.h"
 

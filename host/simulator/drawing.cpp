@@ -1,10 +1,12 @@
-// Drawing a gauge's element tree into its frame.
+// Deciding what each element of a gauge is drawn as, and the gauge's own
+// picture painted from that.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "identifiers.h"
 #include "simulator/gauge.h"
+#include "simulator/gauge_view.h"
 
 namespace panelhost {
 
@@ -86,109 +88,87 @@ void Gauge::draw_elements()
     };
     const int width = frame_size(at.x, background.width);
     const int height = frame_size(at.y, background.height);
+    plan_.width = width, plan_.height = height;
+    plan_.elements.resize(elements_.size());
+    for (std::size_t i = 0; i < elements_.size(); ++i) plan_.elements[i] = decide(*elements_[i], width, height);
+}
 
-    // What each element is drawn as; a frame drawn from the same needs no
-    // drawing again.
-    struct Placement {
-        enum Kind { none, bitmap, turned, text } kind = none;
-        int x = 0, y = 0;
-        const Sprite* sprite = nullptr;
-        double angle = 0.0;
+ElementDraw Gauge::decide(HostElement& element, int width, int height) const
+{
+    ElementDraw draw;
+    const ElementHeader* record = element.record;
+    if (failure_action(element) == failure::display_action) return draw;
+    const std::int64_t x = std::int64_t(record->position.x) - record->image_origin.x;
+    const std::int64_t y = std::int64_t(record->position.y) - record->image_origin.y;
+    // A bitmap with its top-left corner asked for at (x, y) plus a shift
+    // by its value.
+    auto place = [&](int image, std::int64_t shift_x = 0, std::int64_t shift_y = 0) {
+        const Image& bitmap = element.images[std::size_t(image)];
+        draw.kind = ElementDraw::bitmap;
+        draw.image = image;
+        draw.x = placed(x + shift_x, x, bitmap.width, width);
+        draw.y = placed(y + shift_y, y, bitmap.height, height);
     };
-    std::vector<Placement> placements(elements_.size());
-    std::vector<double> state;
-    state.reserve(elements_.size() * 4 + 2);
-    state.push_back(width), state.push_back(height);
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        HostElement& element = *elements_[i];
-        const ElementHeader* record = element.record;
-        Placement& placement = placements[i];
-        if (failure_action(element) == failure::display_action) {
-            state.push_back(-1.0);
-            continue;
-        }
-        const std::int64_t x = std::int64_t(record->position.x) - record->image_origin.x;
-        const std::int64_t y = std::int64_t(record->position.y) - record->image_origin.y;
-        // A bitmap with its top-left corner asked for at (x, y) plus a shift
-        // by its value.
-        auto place = [&](const Sprite& sprite, std::int64_t shift_x = 0, std::int64_t shift_y = 0) {
-            placement.kind = Placement::bitmap;
-            placement.sprite = &sprite;
-            placement.x = placed(x + shift_x, x, sprite.width, width);
-            placement.y = placed(y + shift_y, y, sprite.height, height);
-        };
-        switch (record->type) {
-        case element_static_image: place(element.sprites.front()); break;
-        case element_needle: {
-            const auto* needle = reinterpret_cast<const NeedleElement*>(record);
-            const double axis = std::atan2(double(needle->reference_point.y) - record->image_origin.y,
-                                           double(needle->reference_point.x) - record->image_origin.x);
-            placement.kind = Placement::turned;
-            placement.sprite = &element.sprites.front();
-            placement.angle = needle_angle(*needle, element.shown) - axis;
-            state.push_back(placement.angle);
-            state.push_back(record->image_origin.x), state.push_back(record->image_origin.y);
-            state.push_back(record->position.x), state.push_back(record->position.y);
-            continue;
-        }
-        case element_slider: {
-            const auto* slider = reinterpret_cast<const SliderElement*>(record);
-            place(element.sprites.front(),
-                  pixel_shift(element.shown_x * slider->x_scale),
-                  pixel_shift(element.shown * slider->y_scale));
-            break;
-        }
-        case element_icon:
-            validator_.check_icon_index(element);
-            if (element.shown >= 0) place(element.sprites[std::size_t(element.shown)]);
-            break;
-        case element_string: {
-            const auto* string = reinterpret_cast<const StringElement*>(record);
-            std::string key = text_box_key(*string, element.text);
-            if (key != element.text_picture_key) {
-                element.text_picture = text_box_picture(*string, element.text);
-                element.text_picture_key = std::move(key);
-                redraw_ = true;
-            }
-            // The box stands at the element's position itself.
-            const std::int64_t left = record->position.x, top = record->position.y;
-            placement.kind = Placement::text;
-            placement.x = placed(left, left, string->box_size.width, width);
-            placement.y = placed(top, top, string->box_size.height, height);
-            break;
-        }
-        default: break;
-        }
-        state.push_back(placement.kind);
-        state.push_back(placement.x), state.push_back(placement.y);
-        state.push_back(double(reinterpret_cast<std::uintptr_t>(placement.sprite)));
+    switch (record->type) {
+    case element_static_image: place(0); break;
+    case element_needle: {
+        const auto* needle = reinterpret_cast<const NeedleElement*>(record);
+        const double axis = std::atan2(double(needle->reference_point.y) - record->image_origin.y,
+                                       double(needle->reference_point.x) - record->image_origin.x);
+        draw.kind = ElementDraw::turned;
+        draw.turn = Turn::by(needle_angle(*needle, element.shown) - axis);
+        break;
     }
-    if (!redraw_ && state == drawn_state_ && frame_.width == width && frame_.height == height) return;
-    drawn_state_ = std::move(state);
-    redraw_ = false;
+    case element_slider: {
+        const auto* slider = reinterpret_cast<const SliderElement*>(record);
+        place(0, pixel_shift(element.shown_x * slider->x_scale), pixel_shift(element.shown * slider->y_scale));
+        break;
+    }
+    case element_icon:
+        validator_.check_icon_index(element);
+        if (element.shown >= 0) place(int(element.shown));
+        break;
+    case element_string: {
+        const auto* string = reinterpret_cast<const StringElement*>(record);
+        // A text or a style other than last drawn is a picture of its own.
+        const TextStyle style = TextStyle::of(*string);
+        if (element.text != element.drawn_text || !(style == element.drawn_style)) {
+            element.drawn_text = element.text;
+            element.drawn_style = style;
+            ++element.text_revision;
+        }
+        // The box stands at the element's position itself.
+        const std::int64_t left = record->position.x, top = record->position.y;
+        draw.kind = ElementDraw::text;
+        draw.x = placed(left, left, string->box_size.width, width);
+        draw.y = placed(top, top, string->box_size.height, height);
+        draw.text_revision = element.text_revision;
+        break;
+    }
+    default: break;
+    }
+    return draw;
+}
 
-    if (frame_.width == width && frame_.height == height)
+const Image& Gauge::frame_image() const
+{
+    // The gauge's own picture, at its own size on black, painted when it is
+    // asked for and the plan has changed since.
+    if (plan_.elements.empty()) return frame_;
+    const Rect own{0, 0, plan_.width, plan_.height};
+    if (!own_view_ || own_view_installation_ != installation_ || !(own_view_->box() == own)) {
+        own_view_ = std::make_unique<GaugeView>(elements_, plan_.width, plan_.height, own);
+        own_view_installation_ = installation_;
+        painted_.elements.clear();
+    }
+    if (!painted_.elements.empty() && painted_ == plan_) return frame_;
+    if (frame_.width == plan_.width && frame_.height == plan_.height)
         std::fill(frame_.pixels.begin(), frame_.pixels.end(), opaque_black);
     else
-        frame_ = Image(width, height, opaque_black);
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        const Placement& placement = placements[i];
-        const ElementHeader* record = elements_[i]->record;
-        switch (placement.kind) {
-        case Placement::bitmap: blit(frame_, *placement.sprite, placement.x, placement.y); break;
-        case Placement::turned:
-            blit_rotated(frame_,
-                         *placement.sprite,
-                         record->image_origin.x,
-                         record->image_origin.y,
-                         record->position.x,
-                         record->position.y,
-                         placement.angle);
-            break;
-        case Placement::text: blit_opaque(frame_, elements_[i]->text_picture, placement.x, placement.y); break;
-        case Placement::none: break;
-        }
-    }
+        frame_ = Image(plan_.width, plan_.height, opaque_black);
+    own_view_->paint(frame_, plan_, whole(frame_));
+    painted_ = plan_;
+    return frame_;
 }
 
 }  // namespace panelhost

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "simulator/gauge.h"
+#include "simulator/scaling.h"
 
 namespace panelhost {
 
@@ -38,8 +39,10 @@ bool load_bitmap(HMODULE module, std::int32_t id, Image& image, std::string& why
 
 void Gauge::install_elements(std::uint32_t resource_handle)
 {
+    frame_image();
     elements_.clear();
-    redraw_ = true;
+    plan_.elements.clear();
+    ++installation_;
     const std::vector<TreeEntry> found = validator_.check_element_tree(root());
 
     auto* module = reinterpret_cast<HMODULE>(std::uintptr_t(resource_handle));
@@ -72,7 +75,7 @@ void Gauge::install_elements(std::uint32_t resource_handle)
                 point.angle = std::atan2(double(point.y) - record->position.y, double(point.x) - record->position.x);
             }
         }
-        for (const Image& image : element->images) element->sprites.emplace_back(image);
+        for (const Image& image : element->images) element->sprites.emplace_back(keyed(image));
         installed.push_back(std::move(element));
     }
     elements_ = std::move(installed);
@@ -148,10 +151,14 @@ void Gauge::update_elements()
 
 void Gauge::kill_elements()
 {
+    // The own picture stays as last drawn.
+    frame_image();
     for (auto& element : elements_)
         if (element->record->type == element_static_image)
             reinterpret_cast<StaticImageElement*>(element->record)->image_record = nullptr;
     elements_.clear();
+    plan_.elements.clear();
+    ++installation_;
 }
 
 }  // namespace panelhost

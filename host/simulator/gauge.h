@@ -15,6 +15,7 @@
 
 #include "records.h"
 #include "simulator/gauge_host.h"
+#include "simulator/gauge_view.h"
 #include "simulator/host_element.h"
 #include "simulator/host_error.h"
 #include "simulator/image.h"
@@ -62,7 +63,13 @@ public:
     void frame();  // update, generate, draw
 
     bool installed() const { return installed_; }
-    const Image& frame_image() const { return frame_; }
+    // What the last draw_elements decided to draw; empty before it ran.
+    const DrawPlan& plan() const { return plan_; }
+    // Counts the installs of the element tree: a view made for the elements
+    // of one install is made again for the next.
+    std::uint32_t installation() const { return installation_; }
+    // The gauge's own picture of its plan, at its own size, on black.
+    const Image& frame_image() const;
     const std::vector<std::unique_ptr<HostElement>>& elements() const { return elements_; }
     const HostElement* element(const std::string& path) const;
 
@@ -135,6 +142,7 @@ private:
     void report(const std::string& routine, const CallAnomalies& anomalies);
     std::string where_in_module(std::uint32_t address) const;
     std::int32_t failure_action(const HostElement& element) const;
+    ElementDraw decide(HostElement& element, int width, int height) const;
     void deliver(const MouseArea& area, int x, int y, std::uint32_t flags);
 
     GaugeHost& host_;
@@ -147,11 +155,14 @@ private:
 
     bool installed_ = false;
     std::vector<std::unique_ptr<HostElement>> elements_;  // drawing order
-    Image frame_;
-    // What frame_ was last drawn from, and whether it must be drawn afresh
-    // whatever that was (a text picture changed).
-    std::vector<double> drawn_state_;
-    bool redraw_ = true;
+    std::uint32_t installation_ = 0;
+    DrawPlan plan_;
+    // The own picture, painted from painted_ by own_view_ (made for the
+    // elements of own_view_installation_).
+    mutable Image frame_;
+    mutable DrawPlan painted_;
+    mutable std::unique_ptr<GaugeView> own_view_;
+    mutable std::uint32_t own_view_installation_ = 0;
 
     gaugekit::MouseRect* mouse_list_ = nullptr;
     std::vector<MouseArea> mouse_areas_;

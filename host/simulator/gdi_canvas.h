@@ -21,6 +21,8 @@ public:
 
     bool ok() const { return bits_ != nullptr; }
     HDC dc() const { return dc_; }
+    // The bitmap's pixels, top-down rows of width (after GdiFlush).
+    std::uint32_t* bits() const { return bits_; }
 
     // What the system has drawn so far, every pixel opaque.
     Image picture() const;

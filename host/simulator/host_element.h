@@ -24,14 +24,15 @@ struct HostElement {
     gaugekit::ElementHeader* record = nullptr;
     std::string path;             // "root", "root.next_list[0]", ...
     std::vector<Image> images;    // icons: one per index; bitmap elements: one
-    std::vector<Sprite> sprites;  // the images converted for drawing, made at install
+    std::vector<Sprite> sprites;  // the images converted for drawing at their own size, made at install
     ImageRecord image_record{};
     double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
     double shown_x = 0.0;  // slider x value
     std::string text;      // text elements: the last text written
     TextBuffer text_buffer{};
-    Image text_picture;            // text elements: the text as last drawn,
-    std::string text_picture_key;  // and what it was drawn from (text_box_key)
+    std::string drawn_text;           // text elements: the text as last drawn,
+    TextStyle drawn_style;            // in this style,
+    std::uint32_t text_revision = 0;  // counting each change of either
 };
 
 }  // namespace panelhost

@@ -86,24 +86,47 @@ bool decode_bitmap_resource(const std::uint8_t* data, std::size_t size, Image& o
 
 namespace {
 
-// The part of a w x h picture placed at (x, y) that lies inside dst: its
-// first column and row in the picture, and how many of each.
+// The part of a w x h picture placed at (x, y) that lies inside clip (kept
+// to dst): its first column and row in the picture, and how many of each.
 struct Clip {
     int sx, sy, columns, rows;
 };
 
-Clip clip(const Image& dst, int w, int h, int x, int y)
+Clip clip_to(const Image& dst, Rect clip, int w, int h, int x, int y)
 {
-    const int sx = std::max(0, -x), sy = std::max(0, -y);
-    const int columns = std::min(w, dst.width - x) - sx, rows = std::min(h, dst.height - y) - sy;
+    clip = intersection(clip, whole(dst));
+    const int sx = std::max(0, clip.left - x), sy = std::max(0, clip.top - y);
+    const int columns = std::min(w, clip.right - x) - sx, rows = std::min(h, clip.bottom - y) - sy;
     return {sx, sy, std::max(0, columns), std::max(0, rows)};
+}
+
+// Conversions that compile to an instruction, not a call: truncation
+// towards zero, rounding half away from zero, and the floor and ceiling
+// of a value that is not negative.
+inline int rounded(double v) { return v >= 0 ? int(v + 0.5) : -int(-v + 0.5); }
+inline int floor_of_positive(double v) { return int(v); }
+inline int ceil_of_positive(double v)
+{
+    const int t = int(v);
+    return t < v ? t + 1 : t;
+}
+
+// Premultiplied src over d: d takes what src leaves uncovered.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t rest = 255 - (s >> 24);
+    std::uint32_t rb = (d & 0xFF00FFu) * rest + 0x800080u;
+    std::uint32_t g = (d & 0xFF00u) * rest + 0x8000u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
+    return 0xFF000000u | ((s & 0xFFFFFFu) + (rb | g));
 }
 
 }  // namespace
 
 void blit(Image& dst, const Image& src, int x, int y)
 {
-    const Clip c = clip(dst, src.width, src.height, x, y);
+    const Clip c = clip_to(dst, whole(dst), src.width, src.height, x, y);
     for (int row = c.sy; row < c.sy + c.rows; ++row) {
         const std::uint32_t* from = &src.pixels[std::size_t(row) * src.width + c.sx];
         std::uint32_t* to = &dst.pixels[std::size_t(y + row) * dst.width + x + c.sx];
@@ -112,62 +135,79 @@ void blit(Image& dst, const Image& src, int x, int y)
     }
 }
 
-void blit_opaque(Image& dst, const Image& src, int x, int y)
+void blit_opaque(Image& dst, const std::uint32_t* src, int stride, int w, int h, int x, int y, Rect clip)
 {
-    const Clip c = clip(dst, src.width, src.height, x, y);
+    const Clip c = clip_to(dst, clip, w, h, x, y);
     for (int row = c.sy; row < c.sy + c.rows; ++row)
         std::memcpy(&dst.pixels[std::size_t(y + row) * dst.width + x + c.sx],
-                    &src.pixels[std::size_t(row) * src.width + c.sx],
+                    src + std::size_t(row) * stride + c.sx,
                     std::size_t(c.columns) * 4);
 }
 
-Sprite::Sprite(const Image& image)
-    : width(image.width),
-      height(image.height),
-      stride(image.width + 2),
-      pixels(std::size_t(image.width + 2) * (image.height + 2), 0u)
+void blit_opaque(Image& dst, const Image& src, int x, int y, Rect clip)
+{
+    blit_opaque(dst, src.pixels.data(), src.width, src.width, src.height, x, y, clip);
+}
+
+Sprite::Sprite(const Image& with_alpha)
+    : width(with_alpha.width),
+      height(with_alpha.height),
+      stride(with_alpha.width + 2),
+      pixels(std::size_t(with_alpha.width + 2) * (with_alpha.height + 2), 0u)
 {
     for (int y = 0; y < height; ++y) {
         std::uint32_t* to = pixels.data() + std::size_t(y + 1) * stride + 1;
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = image.at(x, y);
-            to[x] = is_transparent(pixel) ? 0u : pixel | 0xFF000000u;
+            const std::uint32_t pixel = with_alpha.at(x, y);
+            const std::uint32_t a = pixel >> 24;
+            if (a == 0) continue;
+            auto times_alpha = [&](int shift) { return ((((pixel >> shift) & 255) * a + 127) / 255) << shift; };
+            to[x] = a == 255 ? pixel : (a << 24) | times_alpha(16) | times_alpha(8) | times_alpha(0);
         }
     }
 }
 
-void blit(Image& dst, const Sprite& src, int x, int y)
+void blit(Image& dst, const Sprite& src, int x, int y, Rect clip)
 {
-    const Clip c = clip(dst, src.width, src.height, x, y);
+    const Clip c = clip_to(dst, clip, src.width, src.height, x, y);
     for (int row = c.sy; row < c.sy + c.rows; ++row) {
         const std::uint32_t* from = src.row(row) + c.sx;
         std::uint32_t* to = &dst.pixels[std::size_t(y + row) * dst.width + x + c.sx];
         int i = 0;
-        // Four pixels at a time: the alpha's top bit, spread over the
-        // pixel, selects the sprite's pixel or what lies beneath.
+        // Four pixels at a time while each is opaque or transparent: the
+        // alpha's top bit, spread over the pixel, selects the sprite's pixel
+        // or what lies beneath. A pixel in between (the edge of a bitmap
+        // scaled down) is laid over what lies beneath.
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
         for (; i + 4 <= c.columns; i += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i a = _mm_and_si128(s, alpha);
+            const __m128i plain = _mm_or_si128(_mm_cmpeq_epi32(a, alpha), _mm_cmpeq_epi32(s, _mm_setzero_si128()));
+            if (_mm_movemask_epi8(plain) != 0xFFFF) {
+                for (int k = i; k < i + 4; ++k)
+                    if (from[k]) to[k] = over(from[k], to[k]);
+                continue;
+            }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
             const __m128i mask = _mm_srai_epi32(s, 31);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
                              _mm_or_si128(_mm_and_si128(mask, s), _mm_andnot_si128(mask, d)));
         }
         for (; i < c.columns; ++i)
-            if (from[i]) to[i] = from[i];
+            if (from[i]) to[i] = over(from[i], to[i]);
     }
 }
 
-void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
-                  double angle)
+Turn Turn::by(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+Rect rotated_reach(const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y, Turn turn,
+                   Rect clip)
 {
-    if (src.width <= 0 || src.height <= 0) return;
-    const double c = std::cos(angle), s = std::sin(angle);
-    // Pixel centres: pixel (i, j) spans [i, i + 1) x [j, j + 1).
+    if (src.width <= 0 || src.height <= 0) return {};
+    const double c = turn.cos, s = turn.sin;
     const double ox = origin_x + 0.5, oy = origin_y + 0.5;
     const double px = pivot_x + 0.5, py = pivot_y + 0.5;
-
-    // The destination box that the turned picture, with its transparent
-    // frame, can reach.
+    // The box that the turned picture, with its transparent frame, can reach.
     double min_x = 1e9, min_y = 1e9, max_x = -1e9, max_y = -1e9;
     for (double cx : {-1.0, double(src.width + 1)}) {
         for (double cy : {-1.0, double(src.height + 1)}) {
@@ -177,23 +217,36 @@ void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_
             min_y = std::min(min_y, ty), max_y = std::max(max_y, ty);
         }
     }
-    // The bounds are kept to the destination before they become pixel
-    // numbers; a turn or a place that is no number draws nothing.
-    if (!std::isfinite(min_x + max_x + min_y + max_y)) return;
-    if (!(min_x < dst.width && max_x >= 0 && min_y < dst.height && max_y >= 0)) return;
-    const int x0 = int(std::max(0.0, std::floor(min_x))), x1 = int(std::min(dst.width - 1.0, std::ceil(max_x)));
-    const int y0 = int(std::max(0.0, std::floor(min_y))), y1 = int(std::min(dst.height - 1.0, std::ceil(max_y)));
+    // The bounds are kept to the clip before they become pixel numbers; a
+    // turn or a place that is no number reaches nothing.
+    if (!std::isfinite(min_x + max_x + min_y + max_y)) return {};
+    if (!(min_x < clip.right && max_x >= clip.left && min_y < clip.bottom && max_y >= clip.top)) return {};
+    auto low = [](double v, int edge) { return v <= edge ? edge : std::max(edge, floor_of_positive(v)); };
+    auto high = [](double v, int edge) { return v >= edge - 1 ? edge : std::min(edge, ceil_of_positive(v) + 1); };
+    return {low(min_x, clip.left), low(min_y, clip.top), high(max_x, clip.right), high(max_y, clip.bottom)};
+}
+
+void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_y, double pivot_x, double pivot_y,
+                  Turn turn, Rect clip)
+{
+    const Rect reach = rotated_reach(src, origin_x, origin_y, pivot_x, pivot_y, turn, intersection(clip, whole(dst)));
+    if (reach.empty()) return;
+    const double c = turn.cos, s = turn.sin;
+    // Pixel centres: pixel (i, j) spans [i, i + 1) x [j, j + 1).
+    const double ox = origin_x + 0.5, oy = origin_y + 0.5;
+    const double px = pivot_x + 0.5, py = pivot_y + 0.5;
+    const int x0 = reach.left, x1 = reach.right - 1, y0 = reach.top, y1 = reach.bottom - 1;
 
     // A destination pixel's centre maps back to the sprite's coordinates,
     // shifted by the frame and by half a pixel so that the sample's
     // top-left neighbour is the integer part: (u, v) = (a + c x, b - s x)
     // along a row. Steps are 16.16 fixed point.
     constexpr double one = 65536.0;
-    const int du = int(std::lround(c * one)), dv = int(std::lround(-s * one));
+    const int du = rounded(c * one), dv = rounded(-s * one);
     const double width_limit = src.width + 1.0, height_limit = src.height + 1.0;
     // The columns where lo <= a + b x < hi, widened by a pixel for rounding.
     auto span = [](double a, double b, double lo, double hi, double& first, double& last) {
-        if (std::fabs(b) < 1e-12) {
+        if (b < 1e-12 && b > -1e-12) {
             if (a < lo - 1.0 || a >= hi + 1.0) first = 1.0, last = 0.0;
             return;
         }
@@ -208,11 +261,13 @@ void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_
         double first = x0, last = x1;
         span(a, c, 0.0, width_limit, first, last);
         span(b, -s, 0.0, height_limit, first, last);
-        if (first > last) continue;
-        const int start = std::max(x0, int(std::ceil(first))), stop = std::min(x1, int(std::floor(last)));
+        // Here x0 <= first and last <= x1, so both are small and, when
+        // first <= last, neither is negative.
+        if (!(first <= last)) continue;
+        const int start = std::max(x0, ceil_of_positive(first)), stop = std::min(x1, floor_of_positive(last));
         if (start > stop) continue;
-        int u = int(std::lround((a + c * start) * one));
-        int v = int(std::lround((b - s * start) * one));
+        int u = rounded((a + c * start) * one);
+        int v = rounded((b - s * start) * one);
         std::uint32_t* to = &dst.pixels[std::size_t(y) * dst.width];
         for (int x = start; x <= stop; ++x, u += du, v += dv) {
             const int ix = u >> 16, iy = v >> 16;
@@ -230,8 +285,8 @@ void blit_rotated(Image& dst, const Sprite& src, double origin_x, double origin_
                 (p00 & 0xFF00FFu) * w00 + (p01 & 0xFF00FFu) * w01 + (p10 & 0xFF00FFu) * w10 + (p11 & 0xFF00FFu) * w11;
             const std::uint32_t ag = ((p00 >> 8) & 0xFF00FFu) * w00 + ((p01 >> 8) & 0xFF00FFu) * w01 +
                                      ((p10 >> 8) & 0xFF00FFu) * w10 + ((p11 >> 8) & 0xFF00FFu) * w11;
-            // Transparent pixels are 0 whole, so the alpha lane is 255 times
-            // the weight on opaque pixels.
+            // The colours are premultiplied (transparent pixels are 0
+            // whole), so the alpha lane is 255 times the sample's cover.
             const unsigned cover = (ag >> 16) / 255;
             if (cover == 0) continue;
             const unsigned rest = 256 - cover;

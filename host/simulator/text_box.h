@@ -1,5 +1,5 @@
 // The host's part in a text field: the text buffer it hands the module, and
-// drawing the text into the field's box.
+// the style a text box is drawn in.
 #pragma once
 
 #include <cstdint>
@@ -32,15 +32,18 @@ std::string text_buffer_problem(const TextBuffer& buffer);
 // holds before its last byte.
 std::string text_of(const TextBuffer& buffer);
 
-// Draws text as the record asks, with the platform's text drawing: its font
-// (face name, weight, character set) at the largest height at which the
-// box holds max_chars characters, text_color on back_color, placed by
-// text_format, into a picture of box_size. Empty for a box of no pixels or
-// an implausible size.
-Image text_box_picture(const gaugekit::StringElement& record, const std::string& text);
+// What a text box's picture depends on besides its text: the same style
+// and text draw the same pixels.
+struct TextStyle {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t text_color = 0, back_color = 0;
+    char font_name[32] = {};
+    std::int32_t font_weight = 0, font_charset = 0;
+    std::uint32_t text_format = 0;
+    std::int32_t max_chars = 0;
 
-// Everything text_box_picture's result depends on, as one string: the same
-// key means the same picture.
-std::string text_box_key(const gaugekit::StringElement& record, const std::string& text);
+    static TextStyle of(const gaugekit::StringElement& record);
+    bool operator==(const TextStyle&) const = default;
+};
 
 }  // namespace panelhost

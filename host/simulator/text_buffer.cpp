@@ -1,5 +1,6 @@
-// The text buffer the host hands a text callback, and what the host checks
-// in it afterwards. Needs nothing of the platform.
+// The text buffer the host hands a text callback, what the host checks
+// in it afterwards, and the style a text is drawn in. Needs nothing of the
+// platform.
 #include <cstring>
 
 #include "simulator/text_box.h"
@@ -38,6 +39,17 @@ std::string text_buffer_problem(const TextBuffer& buffer)
 std::string text_of(const TextBuffer& buffer)
 {
     return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
+}
+
+TextStyle TextStyle::of(const gaugekit::StringElement& record)
+{
+    TextStyle style;
+    style.width = record.box_size.width, style.height = record.box_size.height;
+    style.text_color = record.text_color, style.back_color = record.back_color;
+    std::memcpy(style.font_name, record.font_name, sizeof style.font_name);
+    style.font_weight = record.font_weight, style.font_charset = record.font_charset;
+    style.text_format = record.text_format, style.max_chars = record.max_chars;
+    return style;
 }
 
 }  // namespace panelhost

@@ -1,4 +1,4 @@
-#include "program/scaling.h"
+#include "simulator/scaling.h"
 
 #include <algorithm>
 #include <cmath>

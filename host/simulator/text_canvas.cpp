@@ -1,4 +1,4 @@
-#include "simulator/text_box.h"
+#include "simulator/text_canvas.h"
 
 #include <windows.h>
 
@@ -7,7 +7,6 @@
 #include <map>
 #include <tuple>
 
-#include "simulator/gdi_canvas.h"
 #include "simulator/host_error.h"
 
 namespace panelhost {
@@ -70,50 +69,48 @@ int fitting_height(HDC dc, const StringElement& record, int width, int height)
 
 }  // namespace
 
-Image text_box_picture(const StringElement& record, const std::string& text)
+TextCanvas::TextCanvas(int width, int height) : width_(width), height_(height), canvas_(width, height)
 {
-    const int width = record.box_size.width, height = record.box_size.height;
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return Image();
-
-    GdiCanvas canvas(width, height);
-    if (!canvas.ok())
+    if (!canvas_.ok())
         throw HostError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
                         " bitmap to draw a text in");
-    HDC dc = canvas.dc();
-
-    RECT box{0, 0, width, height};
-    HBRUSH back = CreateSolidBrush(record.back_color & 0x00FFFFFF);
-    FillRect(dc, &box, back);
-    DeleteObject(back);
-
-    HFONT font = make_font(record, fitting_height(dc, record, width, height));
-    HGDIOBJ previous_font = SelectObject(dc, font);
-    SetTextColor(dc, record.text_color & 0x00FFFFFF);
-    SetBkMode(dc, TRANSPARENT);
-    // The host's copy of the text is drawn, never changed in place.
-    std::string shown = text;
-    DrawTextA(dc, shown.data(), int(shown.size()), &box, record.text_format & ~UINT(DT_MODIFYSTRING));
-    Image picture = canvas.picture();
-    SelectObject(dc, previous_font);
-    DeleteObject(font);
-    return picture;
+    bits_ = canvas_.bits();
 }
 
-std::string text_box_key(const StringElement& record, const std::string& text)
+TextCanvas::~TextCanvas()
 {
-    const std::int32_t fields[] = {record.box_size.width,
-                                   record.box_size.height,
-                                   std::int32_t(record.text_color),
-                                   std::int32_t(record.back_color),
-                                   record.font_weight,
-                                   record.font_charset,
-                                   std::int32_t(record.text_format),
-                                   record.max_chars};
-    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
-    key += face_name(record);
-    key += '\0';
-    key += text;
-    return key;
+    if (font_) DeleteObject(HFONT(font_));
+}
+
+void TextCanvas::draw(const StringElement& record, const std::string& text)
+{
+    HDC dc = canvas_.dc();
+    // The font follows what the record asks for, made again only when that
+    // changes (the colours and the box do not make a font).
+    TextStyle style = TextStyle::of(record);
+    style.width = style.height = 0, style.text_color = style.back_color = 0, style.text_format = 0;
+    if (!font_ || !(style == font_style_)) {
+        if (font_) DeleteObject(HFONT(font_));
+        font_ = make_font(record, fitting_height(dc, record, width_, height_));
+        font_style_ = style;
+    }
+    RECT box{0, 0, width_, height_};
+    // The background as the record's colour, without a brush of its own.
+    SetBkColor(dc, record.back_color & 0x00FFFFFF);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, "", 0, nullptr);
+    HGDIOBJ previous_font = SelectObject(dc, HFONT(font_));
+    SetTextColor(dc, record.text_color & 0x00FFFFFF);
+    SetBkMode(dc, TRANSPARENT);
+    // The host's copy of the text is drawn, never changed in place; a text
+    // of the buffer's size needs no memory of its own.
+    char shown[gaugekit::text_buffer_size + 1];
+    const int length = int(std::min(text.size(), sizeof shown - 1));
+    std::memcpy(shown, text.data(), std::size_t(length));
+    shown[length] = '\0';
+    DrawTextA(dc, shown, length, &box, record.text_format & ~UINT(DT_MODIFYSTRING));
+    SelectObject(dc, previous_font);
+    GdiFlush();
+    for (std::size_t i = 0, n = std::size_t(width_) * height_; i < n; ++i) bits_[i] |= 0xFF000000u;
 }
 
 }  // namespace panelhost
