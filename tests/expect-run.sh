@@ -1,19 +1,25 @@
 #!/bin/sh
 # Runs a program and checks how it ends: its exit status and what it wrote.
 #
-#   expect-run.sh [--runs N] STATUS REGEX PROGRAM [ARGS...]
+#   expect-run.sh [--runs N] [--exact] STATUS REGEX PROGRAM [ARGS...]
 #
 # REGEX (extended, as grep -E reads it) must match a line of the program's
 # standard output or standard error (a Windows line end reads as a plain
-# one). With --runs the program runs N times and every run must end so; the
-# first that does not fails with its output.
+# one); with --exact it is no pattern but the whole line, as it stands. With
+# --runs the program runs N times and every run must end so; the first that
+# does not fails with its output.
 runs=1
+match=-Eq
 if [ "$1" = --runs ]; then
     runs=$2
     shift 2
 fi
+if [ "$1" = --exact ]; then
+    match=-Fxq
+    shift
+fi
 if [ $# -lt 3 ]; then
-    echo "usage: expect-run.sh [--runs N] STATUS REGEX PROGRAM [ARGS...]" >&2
+    echo "usage: expect-run.sh [--runs N] [--exact] STATUS REGEX PROGRAM [ARGS...]" >&2
     exit 2
 fi
 expected_status=$1
@@ -27,7 +33,7 @@ while [ "$run" -le "$runs" ]; do
     output=$(printf '%s\n' "$output" | tr -d '\r')
     problems=
     [ "$status" = "$expected_status" ] || problems="exit status $status, expected $expected_status"
-    if ! printf '%s\n' "$output" | grep -Eq -- "$expected_output"; then
+    if ! printf '%s\n' "$output" | grep $match -- "$expected_output"; then
         problems="${problems:+$problems; }no line matches '$expected_output'"
     fi
     if [ -n "$problems" ]; then

@@ -19,6 +19,7 @@
 #include "program/scenario.h"
 
 using namespace panelhost;
+using namespace std::string_literals;
 namespace hv = gaugekit::host_var;
 
 namespace {
@@ -64,12 +65,12 @@ TEST(PanelFile, ReadsBothFormsWithBoxesBackgroundsAndComments)
 TEST(PanelFile, EveryBadLineIsNamedWithItsFileAndLine)
 {
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
-        {"[Window00]\ngauge00=A, 1\n",
-         "p.cfg:2: gauge00: a gauge is placed as NAME, x, y or NAME, x, y, w, h, not 'A, 1'"},
-        {"[Window00]\ngauge00=A, 1, 2, 3\n", "p.cfg:2: gauge00: a gauge is placed as NAME, x, y or NAME, x, y, w, h"},
+        {"[Window00]\ngauge00=A, 1\n", "p.cfg:2: gauge00: a gauge is placed as NAME, x, y[, w[, h]], not 'A, 1'"},
+        {"[Window00]\ngauge00=A, 1, 2, 3, 4, 5\n",
+         "p.cfg:2: gauge00: a gauge is placed as NAME, x, y[, w[, h]], not 'A, 1, 2, 3, 4, 5'"},
         {"[Window00]\ngauge00=A, 1x, 2\n",
          "p.cfg:2: gauge00: x must be a whole number from -100000 to 100000, not '1x'"},
         {"[Window00]\ngauge00=A, 1, 2, 0, 5\n", "p.cfg:2: gauge00: w must be a whole number from 1 to 8192, not '0'"},
@@ -83,14 +84,89 @@ TEST(PanelFile, EveryBadLineIsNamedWithItsFileAndLine)
         {"gauge00=A, 1, 2\n", "p.cfg:1: 'gauge00' outside a [WindowNN] section"},
         {"[Window00]\nfile=\ngauge00=A,1,2\n", "p.cfg:2: file= names no background bitmap"},
         {"[Window00]\nfile=back.bmp\n", "p.cfg:2: no [WindowNN] section places a gauge"},
-        {"[Window00]\ngauge00=A,1,2\n[window00]\n", "p.cfg:3: section [window00] appears twice (first on line 1)"},
+        // The lines of a section given twice are not read, and say nothing more.
+        {"[Window00]\ngauge00=A,1,2\n[window00]\ngauge00=B,1,2\n",
+         "p.cfg:3: section [window00] appears twice (first on line 1); its lines are not read"},
+        // Nothing dropped without a word: a line with a control character, a
+        // file in UTF-16 (one message for the file), a key with more after
+        // its number.
+        {"[Window00]\n\0\0\0gauge05=A, 1, 2\ngauge00=B, 1, 2\n"s,
+         "p.cfg:2: a control character (byte 0x00) at column 1: the line is not read"},
+        {"[Window00]\ngauge00=A, 1, 2\x1B\n",
+         "p.cfg:2: a control character (byte 0x1B) at column 16: the line is not read"},
+        {"\xFF\xFE[\0W\0i\0n\0]\0\n\0g\0=\0\n\0"s,
+         "p.cfg:1: the file is written in UTF-16; save it as plain text (ANSI or UTF-8)"},
+        {"[\0W\0]\0\n\0"s, "p.cfg:1: the file is written in UTF-16; save it as plain text (ANSI or UTF-8)"},
+        {"[Window00]\ngauge05x=A, 1, 2\n",
+         "p.cfg:2: 'gauge05x' is no gauge key: gauges are placed by gauge00, gauge01, ..."},
+        {"[Window00]\ngauge05 old=A, 1, 2\n", "p.cfg:2: 'gauge05 old' is no gauge key"},
+        // A long line is quoted by its start.
+        {"[Window00]\n" + std::string(10'000'000, 'x') + "\ngauge00=A,1,2\n",
+         "p.cfg:2: a setting is written KEY=VALUE, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        // ; starts a comment only at the start of a line.
+        {"[Window00]\ngauge00=A, 1, 2 ; old place\n",
+         "p.cfg:2: gauge00: y must be a whole number from -100000 to 100000, not '2 ; old place'"},
     };
     for (const auto& c : cases) {
         const auto errors = panel_errors(c.text);
-        ASSERT_EQ(errors.size(), 1u) << c.text;
-        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << c.text << "\n" << errors[0];
+        ASSERT_EQ(errors.size(), 1u) << c.text.substr(0, 80);
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << c.text.substr(0, 80) << "\n" << errors[0];
     }
     EXPECT_EQ(panel_errors("[Window00]\ngauge00=A\ngauge01=B\n").size(), 2u) << "every bad line, not the first only";
+}
+
+TEST(PanelFile, WidthAloneKeepsTheProportionsAndCommentsFollowTheirRules)
+{
+    PanelFile file;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(
+        parse_panel_file("p.cfg", "[Window00]\n  ; a comment\ngauge00=A, 1, 2, 80 // a comment\n", file, errors))
+        << errors.front();
+    ASSERT_EQ(file.windows.at(0).gauges.size(), 1u);
+    EXPECT_EQ(file.windows[0].gauges[0].width, 80);
+    EXPECT_EQ(file.windows[0].gauges[0].height, 0);
+}
+
+// Numbering the simulator may read otherwise than meant: each case's
+// warnings, whole and in line order, and the file still read.
+TEST(PanelFile, NumberingTheSimulatorMayReadOtherwiseIsWarnedOf)
+{
+    const std::string two_digits = "gauge numbers are written in two digits";
+    const std::string gap = " (the simulator numbers a window's gauges from 00 without a gap)";
+    const std::string order = ", but the simulator reads a window's gauges in number order and they are drawn so";
+    const std::string otherwise = " (the simulator may read it otherwise)";
+    const struct {
+        const char* text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"[Window00]\ngauge00=A,0,0\ngauge01=B,0,0\n[Window01]\ngauge00=C,0,0\n", {}},
+        {"[Window00]\ngauge00=A,0,0\ngauge01=B,0,0\ngauge03=C,0,0\n",
+         {"p.cfg:4: gauge03: [Window00] has no gauge02" + gap}},
+        {"[Window00]\ngauge02=A,0,0\n", {"p.cfg:2: gauge02: [Window00] has no gauge00 to gauge01" + gap}},
+        {"[Window00]\ngauge0=A,0,0\ngauge001=B,0,0\n",
+         {"p.cfg:2: gauge0: " + two_digits + ", gauge00" + otherwise,
+          "p.cfg:3: gauge001: " + two_digits + ", gauge01" + otherwise}},
+        {"[Window00]\ngauge00=A,0,0\ngauge1=B,0,0\ngauge01=C,0,0\n",
+         {"p.cfg:3: gauge1: " + two_digits + ", gauge01" + otherwise,
+          "p.cfg:4: gauge01: the same number as gauge1 on line 3"}},
+        {"[Window00]\ngauge01=B,0,0\ngauge00=A,0,0\n", {"p.cfg:3: gauge00: comes after gauge01 (line 2)" + order}},
+    };
+    for (const auto& c : cases) {
+        PanelFile file;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(parse_panel_file("p.cfg", c.text, file, errors)) << c.text;
+        EXPECT_EQ(file.warnings, c.warnings) << c.text;
+    }
+}
+
+TEST(PanelFile, AWindowsGaugesComeInNumberOrder)
+{
+    PanelFile file;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(parse_panel_file("p.cfg", "[Window00]\ngauge02=C,0,0\ngauge00=A,0,0\ngauge01=B,0,0\n", file, errors));
+    std::string order;
+    for (const auto& gauge : file.windows.at(0).gauges) order += gauge.module;
+    EXPECT_EQ(order, "ABC");
 }
 
 TEST(Scenario, ReadsEveryActionAndRunsThemInTimeOrder)
@@ -125,7 +201,7 @@ TEST(Scenario, ReadsEveryActionAndRunsThemInTimeOrder)
 TEST(Scenario, EveryBadLineIsNamedWithItsFileAndLine)
 {
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"soon set 152 1", "s.txt:1: a step starts with its time in seconds, a number from 0, not 'soon'"},
@@ -134,7 +210,15 @@ TEST(Scenario, EveryBadLineIsNamedWithItsFileAndLine)
         {"1 jump", "s.txt:1: no action called 'jump'"},
         {"1 set oil_temprature_1 5", "s.txt:1: no host variable called 'oil_temprature_1'"},
         {"1 set 152 abc", "s.txt:1: the value must be a finite decimal number, not 'abc'"},
-        {"1 set 152", "s.txt:1: written set VARIABLE VALUE"},
+        {"1 set 152", "s.txt:1: written set VARIABLE VALUE, not 'set 152'"},
+        {"0     set oil_temperature_1 10166    a host variable by name or id",
+         "s.txt:1: written set VARIABLE VALUE, not 'set oil_temperature_1 10166 a host variable by name or id' (words "
+         "after a step need # before them to be a comment)"},
+        {"1 set oil_temperature_1 hot", "s.txt:1: the value must be a finite decimal number, not 'hot'"},
+        {"1 release\0"s, "s.txt:1: a control character (byte 0x00) at column 10: the line is not read"},
+        {"\xFF\xFE"
+         "1\0 \0r\0"s,
+         "s.txt:1: the file is written in UTF-16; save it as plain text (ANSI or UTF-8)"},
         {"1 press 10", "s.txt:1: press X,Y needs two whole numbers from -100000 to 100000, not '10'"},
         {"1 release now", "s.txt:1: written release"},
         {"1 key flaps_down", "s.txt:1: no key event called 'flaps_down'"},

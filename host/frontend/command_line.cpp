@@ -294,6 +294,11 @@ const std::vector<Option>& options()
                  line.zoom = int(zoom);
                  return true;
              }},
+        {.name = "--strict",
+         .value = nullptr,
+         .modes = pictures | live,
+         .help = "refuse a panel file the simulator may read otherwise than meant: every warning an error",
+         .read = [](const Option&, const std::string&, CommandLine& line, std::string&) { return line.strict = true; }},
         {.name = "--verbose",
          .value = nullptr,
          .modes = live,

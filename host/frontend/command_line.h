@@ -37,7 +37,8 @@ struct CommandLine {
     bool record = false;
     bool stats = false;
     bool verbose = false;
-    bool help = false;  // --help: print help_text and do nothing else
+    bool strict = false;  // --strict: a warning about the panel file is an error
+    bool help = false;    // --help: print help_text and do nothing else
 };
 
 // Reads args (the command line after the program's name) into line.

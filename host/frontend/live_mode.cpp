@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "frontend/reports.h"
 #include "identifiers.h"
 #include "program/flight.h"
 #include "program/panel.h"
@@ -329,13 +330,12 @@ int live_mode(const CommandLine& line)
     // a gauge by its name looks into the modules with a host of its own).
     std::vector<PanelPlacement> placements;
     std::vector<std::optional<Image>> backgrounds;
-    std::vector<std::string> problems;
+    std::vector<std::string> problems, warnings;
     if (panel_file)
-        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems);
+        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems, warnings);
     else
         for (const auto& path : paths) placements.push_back({.path = path});
-    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
-    if (!problems.empty()) return 1;
+    if (placements.empty()) return report(problems);
 
     Session live;
     session = &live;
@@ -353,7 +353,12 @@ int live_mode(const CommandLine& line)
             for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
         }
         for (const auto& [id, value] : drive.preset) live.host.set_variable(id, value);
-        live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
+        try {
+            live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
+        } catch (const PanelError& error) {
+            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+        }
+        if (!problems.empty()) throw PanelError(problems);
         // The window exists and is active before the gauges start: a gauge
         // that makes a sound finds its window then.
         live.window = open_window(title);
@@ -367,6 +372,9 @@ int live_mode(const CommandLine& line)
         SetForegroundWindow(live.window);
         SetActiveWindow(live.window);
         live.panel->start();
+        live.panel->check_windows(problems, warnings);
+        say_warnings(warnings, line.strict, problems);
+        if (!problems.empty()) throw PanelError(problems);
         RECT frame{0, 0, live.panel->width(), live.panel->height()};
         AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
         SetWindowPos(
@@ -399,9 +407,9 @@ int live_mode(const CommandLine& line)
             say(delivered);
         }
         live.panel->kill();
+        count_warnings(warnings);
     } catch (const PanelError& error) {
-        for (const auto& problem : error.problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
-        status = 1;
+        status = report(error.problems);
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         status = 1;

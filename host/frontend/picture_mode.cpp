@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "frontend/reports.h"
 #include "program/panel.h"
 #include "program/panel_file.h"
 #include "program/panel_run.h"
@@ -118,12 +120,6 @@ bool make_folders(const std::string& folder)
     return true;
 }
 
-int report(const std::vector<std::string>& problems)
-{
-    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
-    return 1;
-}
-
 }  // namespace
 
 int picture_mode(const CommandLine& line)
@@ -141,8 +137,9 @@ int picture_mode(const CommandLine& line)
         }
     }
 
-    // Everything is read and checked before any gauge runs.
-    std::vector<std::string> problems;
+    // Everything is read and checked before any gauge runs, and every
+    // problem of every stage is said in one report.
+    std::vector<std::string> problems, warnings;
     std::vector<ScenarioStep> steps;
     const std::string& scenario_file = line.scenario_file;
     if (!scenario_file.empty())
@@ -151,11 +148,11 @@ int picture_mode(const CommandLine& line)
     std::vector<PanelPlacement> placements;
     std::vector<std::optional<Image>> backgrounds;
     if (panel_mode) {
-        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems);
+        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems, warnings);
     } else {
         for (const auto& path : paths) placements.push_back({.path = path});
     }
-    if (!problems.empty()) return report(problems);
+    if (placements.empty()) return report(problems);
 
     const VariableDrive drive = choose_drive(panel_mode, line.preset);
     const int rate = line.rate;
@@ -170,6 +167,20 @@ int picture_mode(const CommandLine& line)
                  : line.seconds ? std::max(1LL, (long long)(*line.seconds * rate + 0.5))
                                 : std::max(2LL, (long long)(length * rate) + 1);
     if (!line.frames && !line.seconds && !panel_mode) run.frames = 2;
+    const double last_frame = double(run.frames - 1) / rate;
+    for (const auto& step : steps)
+        if (step.time > last_frame + 1e-9) {
+            char when[160];
+            std::snprintf(when,
+                          sizeof when,
+                          "the step at %g s comes after the run's end: its last frame is at %g s (%lld frames at %d a "
+                          "second)",
+                          step.time,
+                          last_frame,
+                          run.frames,
+                          rate);
+            problems.push_back(line_error(scenario_file, step.line, when));
+        }
     run.progress = run.frames > 2 * rate;
     std::optional<Recorder> recorder;
     if (line.record) recorder.emplace(rate, (rate + 8) / 9);  // at most about 9 frames a second in the preview
@@ -182,8 +193,16 @@ int picture_mode(const CommandLine& line)
     try {
         PanelHost host;
         for (const auto& [id, value] : drive.preset) host.set_variable(id, value);
-        Panel panel(host, placements, backgrounds, !panel_mode);
-        panel.start();
+        std::unique_ptr<Panel> made;
+        try {
+            made = std::make_unique<Panel>(host, placements, backgrounds, !panel_mode);
+            made->start();
+        } catch (const PanelError& error) {  // no gauge of the panel runs then: what the others said goes with it
+            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
+            return report(problems);
+        }
+        Panel& panel = *made;
+        panel.check_windows(problems, warnings);
         // Positions the scenario names must lie on the panel.
         for (const auto& step : steps) {
             using Action = ScenarioStep::Action;
@@ -196,6 +215,7 @@ int picture_mode(const CommandLine& line)
                                                   " lies outside the panel (" + std::to_string(panel.width()) + " x " +
                                                   std::to_string(panel.height()) + ")"));
         }
+        say_warnings(warnings, line.strict, problems);
         if (!problems.empty()) return report(problems);
         for (const auto& [x, y] : line.clicks) {
             if (panel_mode) {
@@ -234,6 +254,7 @@ int picture_mode(const CommandLine& line)
         if (line.stats) std::printf("panelhost: %s\n", frame_statistics(result.frame_seconds, rate).c_str());
         if (!make_folders(out)) return 1;
         if (!write_pictures(pictures)) return 1;
+        count_warnings(warnings);
     } catch (const PanelError& error) {
         return report(error.problems);
     } catch (const HostError& error) {

@@ -75,10 +75,10 @@ std::vector<std::string> modules_in(const std::string& folder)
 }
 
 std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const PanelFile& file,
-                                          const std::string& gauges_folder)
+                                          const std::string& gauges_folder, std::vector<std::string>& problems)
 {
     const std::string folder = with_slash(gauges_folder.empty() ? folder_of(panel_path) : gauges_folder);
-    std::vector<std::string> problems;
+    const std::string folder_named = folder.empty() ? "./" : folder;
     std::vector<PanelPlacement> placements;
     std::optional<std::vector<ModuleGauge>> everything;  // every module of the folder, read when needed
     auto all_modules = [&]() -> const std::vector<ModuleGauge>& {
@@ -92,7 +92,13 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
     for (std::size_t w = 0; w < file.windows.size(); ++w) {
         for (const auto& line : file.windows[w].gauges) {
             const std::string where = line_error(panel_path, line.line, line.key);
-            PanelPlacement placement{where, "", line.gauge, int(w), line.x, line.y, line.width, line.height};
+            PanelPlacement placement{.where = where,
+                                     .gauge_name = line.gauge,
+                                     .window = int(w),
+                                     .x = line.x,
+                                     .y = line.y,
+                                     .width = line.width,
+                                     .height = line.height};
             std::string module = line.module;
             const bool has_extension = module.size() > 4 && same_name(module.substr(module.size() - 4), ".gau");
             const std::string candidate = folder + module + (has_extension ? "" : ".gau");
@@ -113,12 +119,13 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                 }
                 if (placement.path.empty()) {
                     problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
-                                       folder + ", and no gauge called '" + module + "' in its modules");
+                                       folder_named + ", and no gauge called '" + module + "' in its modules");
                     continue;
                 }
                 placement.gauge_name = module;
             } else {
-                problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " + folder);
+                problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
+                                   folder_named);
                 continue;
             }
             for (const auto& earlier : placements) {
@@ -132,7 +139,6 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
             if (!placement.path.empty()) placements.push_back(placement);
         }
     }
-    if (!problems.empty()) throw PanelError(problems);
     return placements;
 }
 
@@ -184,28 +190,26 @@ std::optional<std::string> read_text_file(const std::string& path, std::vector<s
 
 void read_panel(const std::string& panel_path, const std::string& gauges_folder,
                 std::vector<PanelPlacement>& placements, std::vector<std::optional<Image>>& backgrounds,
-                std::vector<std::string>& problems)
+                std::vector<std::string>& problems, std::vector<std::string>& warnings)
 {
+    const auto text = read_text_file(panel_path, problems);
+    if (!text) return;
+    // The lines it can read go on to the next stages even when others are
+    // wrong, so that one report holds every problem of the file.
     PanelFile file;
-    if (const auto text = read_text_file(panel_path, problems)) {
-        if (parse_panel_file(panel_path, *text, file, problems)) {
-            try {
-                placements = resolve_panel(panel_path, file, gauges_folder);
-            } catch (const PanelError& error) {
-                problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-            }
-            const std::string panel_folder = panel_path.substr(0, panel_path.find_last_of("\\/") + 1);
-            for (const auto& window : file.windows) {
-                backgrounds.emplace_back();
-                if (window.background.empty()) continue;
-                try {
-                    backgrounds.back() =
-                        read_bitmap_file(panel_folder + window.background,
-                                         line_error(panel_path, window.background_line, "file=" + window.background));
-                } catch (const PanelError& error) {
-                    problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-                }
-            }
+    parse_panel_file(panel_path, *text, file, problems);
+    warnings.insert(warnings.end(), file.warnings.begin(), file.warnings.end());
+    placements = resolve_panel(panel_path, file, gauges_folder, problems);
+    const std::string panel_folder = panel_path.substr(0, panel_path.find_last_of("\\/") + 1);
+    for (const auto& window : file.windows) {
+        backgrounds.emplace_back();
+        if (window.background.empty()) continue;
+        try {
+            backgrounds.back() =
+                read_bitmap_file(panel_folder + window.background,
+                                 line_error(panel_path, window.background_line, "file=" + window.background));
+        } catch (const PanelError& error) {
+            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
         }
     }
 }
@@ -250,7 +254,11 @@ void Panel::start()
         const Image& background = root.images.front();
         placement.own_width = std::max(1, root.record->position.x + background.width);
         placement.own_height = std::max(1, root.record->position.y + background.height);
-        if (placement.width == 0) placement.width = placement.own_width, placement.height = placement.own_height;
+        if (placement.width == 0)
+            placement.width = placement.own_width, placement.height = placement.own_height;
+        else if (placement.height == 0)
+            placement.height =
+                std::max(1, int(std::lround(double(placement.width) * placement.own_height / placement.own_width)));
     }
     if (side_by_side_) {
         // Rows wrapping at a panel's width.
@@ -280,6 +288,27 @@ void Panel::start()
         height_ = std::max(height_, window.height);
     }
     width_ = left - gap;
+}
+
+void Panel::check_windows(std::vector<std::string>& problems, std::vector<std::string>& warnings) const
+{
+    for (const auto& placement : placements_) {
+        if (placement.where.empty()) continue;
+        const PanelWindowPicture& window = windows_[placement.window];
+        const int right = placement.x + placement.width, bottom = placement.y + placement.height;
+        const bool inside = placement.x >= 0 && placement.y >= 0 && right <= window.width && bottom <= window.height;
+        if (inside) continue;
+        const bool off = right <= 0 || bottom <= 0 || placement.x >= window.width || placement.y >= window.height;
+        const std::string where = placement.where + ": at " + std::to_string(placement.x) + ", " +
+                                  std::to_string(placement.y) + " its " + std::to_string(placement.width) + " x " +
+                                  std::to_string(placement.height) + " pixels ";
+        const std::string window_size =
+            "its window (" + std::to_string(window.width) + " x " + std::to_string(window.height) + ")";
+        if (off)
+            problems.push_back(where + "lie wholly off " + window_size + ": the simulator shows nothing of it");
+        else
+            warnings.push_back(where + "reach beyond " + window_size + ": the simulator cuts it at the edge");
+    }
 }
 
 void Panel::frame()

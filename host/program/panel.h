@@ -35,7 +35,7 @@ struct PanelPlacement {
     std::string path;        // the module
     std::string gauge_name;  // the gauge the module must hold; empty when any
     int window = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // width 0: the gauge's own size
+    int x = 0, y = 0, width = 0, height = 0;  // width 0: the gauge's own size; height 0: the width's share of it
     Gauge* gauge = nullptr;
     int own_width = 0, own_height = 0;  // the gauge's own size, known once it has started
 };
@@ -48,10 +48,10 @@ struct PanelWindowPicture {
 
 // Where each gauge of a panel file is: its module in gauges_folder (by
 // default the panel file's), found by file name, else by the name of the
-// gauge it holds. Raises PanelError listing every gauge it cannot find or
-// use, before any gauge runs.
+// gauge it holds. Every gauge it cannot find or use goes to problems, before
+// any gauge runs; the others come back.
 std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const PanelFile& file,
-                                          const std::string& gauges_folder);
+                                          const std::string& gauges_folder, std::vector<std::string>& problems);
 
 // A window background, a bitmap file (as Windows writes them); raises
 // PanelError with where in front.
@@ -65,11 +65,13 @@ bool is_panel_file(const std::string& path);
 std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems);
 
 // A panel file read whole: where each of its gauges is (resolve_panel) and
-// each window's background, one entry per window. Every problem goes to
-// problems, as "FILE:LINE: what is wrong", before any gauge runs.
+// each window's background, one entry per window. Every problem of every
+// stage goes to problems, and what the simulator may read otherwise than
+// meant to warnings, each as "FILE:LINE: what", before any gauge runs; the
+// lines that can be used come back even when others cannot.
 void read_panel(const std::string& panel_path, const std::string& gauges_folder,
                 std::vector<PanelPlacement>& placements, std::vector<std::optional<Image>>& backgrounds,
-                std::vector<std::string>& problems);
+                std::vector<std::string>& problems, std::vector<std::string>& warnings);
 
 class Panel {
 public:
@@ -83,6 +85,10 @@ public:
 
     // Starts every gauge (query, install, initialize) and lays out the windows.
     void start();
+
+    // Once started: a panel file's gauge that lies wholly off its window
+    // goes to problems, one that reaches beyond its edges to warnings.
+    void check_windows(std::vector<std::string>& problems, std::vector<std::string>& warnings) const;
     void frame();  // update, generate and draw, every gauge
     void kill();
 

@@ -2,14 +2,18 @@
 //
 //   [Window00]
 //   file=background.bmp                 // optional: the window's background bitmap
-//   gauge00=LubeDual1, 16, 20, 160, 160 // module (or gauge name), x, y, and optionally w, h
+//   gauge00=LubeDual1, 16, 20, 160, 160 // module (or gauge name), x, y, and optionally w or w, h
 //   gauge01=TachDial!Halvenor.RPM.2, 365, 20
 //
-// More [WindowNN] sections may follow. w, h scale the gauge to that box.
-// Sections and keys that do not place gauges (window titles, views, a
-// window's size_mm or position, ...) are read and left alone; comments start
-// with // or ; . Parsing is a pure function of the text: every line it
-// cannot use becomes "FILE:LINE: what is wrong".
+// More [WindowNN] sections may follow. w, h scale the gauge to that box; w
+// alone keeps the gauge's proportions. Sections and keys that do not place
+// gauges (window titles, views, a window's size_mm or position, ...) are
+// read and left alone. // starts a comment anywhere on a line, ; only as the
+// line's first character other than blanks. Parsing is a pure function of
+// the text: every line it cannot use becomes "FILE:LINE: what is wrong", and
+// every line the simulator may read otherwise than meant a warning of the
+// same form. A window's gauges come out in number order, as the simulator
+// reads them.
 #pragma once
 
 #include <string>
@@ -20,10 +24,11 @@ namespace panelhost {
 struct PanelGaugeLine {
     int line = 0;
     std::string key;     // gauge00
+    int number = 0;      // 0 for gauge00
     std::string module;  // the module, or the gauge name to look for
     std::string gauge;   // after '!': the gauge name inside module; empty otherwise
     int x = 0, y = 0;
-    int width = 0, height = 0;  // 0: the gauge's own size
+    int width = 0, height = 0;  // 0: the gauge's own size; height 0 alone: the width's share of it
 };
 
 struct PanelWindow {
@@ -36,10 +41,29 @@ struct PanelWindow {
 
 struct PanelFile {
     std::vector<PanelWindow> windows;  // those that place a gauge or have a background, in file order
+    // Numbering the simulator may read otherwise than meant, "FILE:LINE:
+    // what", in line order: a gap, a number not in two digits, one number
+    // in two spellings, a line out of number order.
+    std::vector<std::string> warnings;
 };
 
 // "FILE:LINE: what", the form of every message about a line of a file.
 std::string line_error(const std::string& file, int line, const std::string& what);
+
+// text as a message quotes it: whole when short, else its start and "...".
+std::string excerpt(const std::string& text);
+
+// The one message for a text that is not plain text of bytes (UTF-16 is
+// the one such file a text editor makes), or "" for text.
+std::string not_plain_text(const std::string& file, const std::string& text);
+
+// What is wrong with a line that holds a control character (a NUL, say),
+// or "" when it holds none. A tab is a blank.
+std::string control_character(const std::string& line);
+
+// problems in the order of the files' lines ("FILE:LINE: ..."), each file
+// where it first appears; a message without a line keeps its place.
+void sort_by_line(std::vector<std::string>& problems);
 
 // Reads the text of file (named in messages). Returns false when any line is
 // wrong, each problem in errors.

@@ -50,7 +50,7 @@ std::string parse_action(const std::vector<std::string>& words, ScenarioStep& st
     if (!found) {
         std::string known;
         for (const auto& entry : actions) known += std::string(known.empty() ? "" : ", ") + entry.name;
-        return "no action called '" + words[1] + "' (the actions are " + known + ")";
+        return "no action called '" + excerpt(words[1]) + "' (the actions are " + known + ")";
     }
     step.action = found->action;
     const std::size_t args = words.size() - 2;
@@ -58,27 +58,33 @@ std::string parse_action(const std::vector<std::string>& words, ScenarioStep& st
     const std::size_t wanted = found->action == Action::release                 ? 0
                                : found->action == Action::set || optional_value ? 2
                                                                                 : 1;
-    if (args != wanted && !(optional_value && args == 1)) return std::string("written ") + found->form;
+    if (args != wanted && !(optional_value && args == 1)) {
+        std::string step_text;
+        for (std::size_t i = 1; i < words.size(); ++i) step_text += (i == 1 ? "" : " ") + words[i];
+        return std::string("written ") + found->form + ", not '" + excerpt(step_text) + "'" +
+               (args > wanted ? " (words after a step need # before them to be a comment)" : "");
+    }
     std::string why;
     switch (found->action) {
     case Action::set:
         if (!parse_variable(words[2], step.variable, why)) return why;
         if (!parse_decimal(words[3], step.value))
-            return "the value must be a finite decimal number, not '" + words[3] + "'";
+            return "the value must be a finite decimal number, not '" + excerpt(words[3]) + "'";
         break;
     case Action::press:
     case Action::drag:
     case Action::click:
         if (!parse_position(words[2], step))
-            return std::string(found->form) + " needs two whole numbers from -100000 to 100000, not '" + words[2] + "'";
+            return std::string(found->form) + " needs two whole numbers from -100000 to 100000, not '" +
+                   excerpt(words[2]) + "'";
         break;
     case Action::release: break;
     case Action::key: {
         if (!parse_key_event(words[2], step.event, why)) return why;
         long long value = 0;
         if (args == 2 && !parse_whole(words[3], INT32_MIN, UINT32_MAX, value))
-            return "the key event's value must be a whole number from -2147483648 to 4294967295, not '" + words[3] +
-                   "'";
+            return "the key event's value must be a whole number from -2147483648 to 4294967295, not '" +
+                   excerpt(words[3]) + "'";
         step.event_value = std::uint32_t(value);
         break;
     }
@@ -86,7 +92,7 @@ std::string parse_action(const std::vector<std::string>& words, ScenarioStep& st
     case Action::repair: {
         long long key = 0;
         if (!parse_whole(words[2], INT32_MIN, INT32_MAX, key))
-            return "the system must be a whole number (a failure key), not '" + words[2] + "'";
+            return "the system must be a whole number (a failure key), not '" + excerpt(words[2]) + "'";
         step.variable = std::int32_t(key);
         break;
     }
@@ -94,8 +100,8 @@ std::string parse_action(const std::vector<std::string>& words, ScenarioStep& st
         const std::string& name = words[2];
         const bool png = name.size() > 4 && same_name(name.substr(name.size() - 4), ".png");
         if (!png || name.find_first_of("/\\:") != std::string::npos || same_name(name, "panel.png"))
-            return "a snapshot is a file name ending in .png, without a folder and other than panel.png, not '" + name +
-                   "'";
+            return "a snapshot is a file name ending in .png, without a folder and other than panel.png, not '" +
+                   excerpt(name) + "'";
         step.picture = name;
         break;
     }
@@ -110,12 +116,20 @@ bool parse_scenario(const std::string& file, const std::string& text, std::vecto
 {
     const std::size_t errors_before = errors.size();
     out.clear();
+    if (const std::string wrong = not_plain_text(file, text); !wrong.empty()) {
+        errors.push_back(wrong);
+        return false;
+    }
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
     while (std::getline(lines, raw)) {
         ++number;
         if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+        if (const std::string control = control_character(raw); !control.empty()) {
+            errors.push_back(line_error(file, number, control));
+            continue;
+        }
         std::istringstream stream(raw.substr(0, raw.find('#')));
         std::vector<std::string> words;
         for (std::string word; stream >> word;) words.push_back(word);
@@ -123,8 +137,10 @@ bool parse_scenario(const std::string& file, const std::string& text, std::vecto
         ScenarioStep step;
         step.line = number;
         if (!parse_decimal(words[0], step.time) || step.time < 0) {
-            errors.push_back(line_error(
-                file, number, "a step starts with its time in seconds, a number from 0, not '" + words[0] + "'"));
+            errors.push_back(
+                line_error(file,
+                           number,
+                           "a step starts with its time in seconds, a number from 0, not '" + excerpt(words[0]) + "'"));
             continue;
         }
         if (words.size() < 2) {

@@ -54,8 +54,8 @@ struct Offline {
     {
         std::vector<PanelPlacement> placements;
         std::vector<std::optional<Image>> backgrounds;
-        std::vector<std::string> problems;
-        read_panel(panel_file, ".", placements, backgrounds, problems);
+        std::vector<std::string> problems, warnings;
+        read_panel(panel_file, ".", placements, backgrounds, problems, warnings);
         if (!problems.empty()) throw HostError(problems.front());
         std::vector<VariableSetting> preset;
         preset_variables("cruise", preset);
