@@ -14,6 +14,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,12 @@ int main()
         return 0;
     }
     panelhost::RunningGauge::limit_call_time(static_cast<unsigned long>(line.call_limit) * 1000);
-    if (line.mode == panelhost::Mode::live) return panelhost::live_mode(line);
-    if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
-    return panelhost::picture_mode(line);
+    try {
+        if (line.mode == panelhost::Mode::live) return panelhost::live_mode(line);
+        if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
+        return panelhost::picture_mode(line);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "panelhost: out of memory: the panel needs more than the host can allocate\n");
+        return 1;
+    }
 }

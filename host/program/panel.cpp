@@ -284,6 +284,11 @@ void Panel::start()
             }
         }
         window.left = left;
+        if (window.width > max_panel_side || window.height > max_panel_side ||
+            std::int64_t(left) + window.width > max_panel_side)
+            throw HostError("the panel would be " + std::to_string(std::int64_t(left) + window.width) + " x " +
+                            std::to_string(std::max(height_, window.height)) + " pixels or more, above the limit of " +
+                            std::to_string(max_panel_side) + " pixels a side");
         left += window.width + gap;
         height_ = std::max(height_, window.height);
     }

@@ -17,6 +17,11 @@ namespace panelhost {
 // What the panel refuses before anything runs: every message, each
 // "FILE:LINE: what is wrong" (or "MODULE: ..." for a gauge named on the
 // command line).
+// The most pixels a panel's picture has a side: its picture and the run's
+// pictures of it are kept whole in a 32-bit process's memory, 256 MiB a
+// picture at this size.
+constexpr int max_panel_side = 8192;
+
 class PanelError : public std::runtime_error {
 public:
     explicit PanelError(std::vector<std::string> problems)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,6 +103,8 @@ public:
             work();
         } catch (const HostError& error) {
             fail(error.what());
+        } catch (const std::bad_alloc&) {
+            fail(module_name_ + ": the host ran out of memory for what the module hands it");
         }
     }
 
