@@ -23,6 +23,7 @@
 #include "simulator/module_image.h"
 #include "simulator/mouse_area.h"
 #include "simulator/protected_call.h"
+#include "simulator/running_gauge.h"
 #include "simulator/validator.h"
 
 namespace panelhost {
@@ -99,6 +100,7 @@ public:
     void serve(Work work)
     {
         if (failed()) return;
+        RunningGauge::HostWork host_work;
         try {
             work();
         } catch (const HostError& error) {

@@ -68,17 +68,26 @@ void RunningGauge::limit_call_time(unsigned long milliseconds)
     if (milliseconds != 0 && !watchdog) watchdog = CreateThread(nullptr, 0, watch_calls, nullptr, 0, nullptr);
 }
 
+RunningGauge::HostWork::HostWork() : began_(call_began), paused_at_(GetTickCount()) { call_began = 0; }
+
+RunningGauge::HostWork::~HostWork()
+{
+    if (began_ != 0) call_began = (began_ + (GetTickCount() - paused_at_)) | 1;
+}
+
 RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, std::string routine)
     : gauge_(gauge), module_(module), routine_(std::move(routine)), outer_(innermost)
 {
-    if (!outer_) call_began = GetTickCount() | 1;
+    // Module code runs from here: the clock runs unless an outer call's
+    // clock already does.
+    if (call_began == 0) call_began = GetTickCount() | 1, started_clock_ = true;
     innermost = this;
     describe_innermost();
 }
 
 RunningGauge::~RunningGauge()
 {
-    if (!outer_) call_began = 0;
+    if (started_clock_) call_began = 0;
     innermost = outer_;
     describe_innermost();
 }

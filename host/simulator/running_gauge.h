@@ -45,6 +45,19 @@ public:
     // first call with a limit. 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
 
+    // The host's own work inside a module's call (a service): not counted
+    // against the limit, which is the module code's.
+    class HostWork {
+    public:
+        HostWork();
+        ~HostWork();
+        HostWork(const HostWork&) = delete;
+        HostWork& operator=(const HostWork&) = delete;
+
+    private:
+        unsigned long began_, paused_at_;
+    };
+
     // Writes "panelhost: <module>: <routine>: <what>" with the system's own
     // calls, the host's state being past trusting, and ends the process
     // with status 1.
@@ -61,6 +74,7 @@ private:
     const std::string& module_;
     std::string routine_;
     RunningGauge* outer_;
+    bool started_clock_ = false;
 };
 
 }  // namespace panelhost
