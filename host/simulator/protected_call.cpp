@@ -224,6 +224,9 @@ void run_module_call(ModuleCallFrame& frame)
 {
     panelhost_module_call(&frame);
     const bool stack_off = frame.stack_error != 0;
+    // MXCSR's flags (its low six bits) are the host's own, raised by its
+    // services inside the call; only its setting counts.
+    frame.mxcsr_left = (frame.mxcsr_left & ~0x3Fu) | (frame.mxcsr_entry & 0x3Fu);
     const bool x87_changed = frame.control_left != frame.control_set || frame.mxcsr_left != frame.mxcsr_entry;
     if (!innermost_watch || (!stack_off && !x87_changed) || innermost_watch->found) return;
     innermost_watch->found = true;
