@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "simulator/gauge.h"
-#include "simulator/scaling.h"
 
 namespace panelhost {
 
@@ -75,7 +74,7 @@ void Gauge::install_elements(std::uint32_t resource_handle)
                 point.angle = std::atan2(double(point.y) - record->position.y, double(point.x) - record->position.x);
             }
         }
-        for (const Image& image : element->images) element->sprites.emplace_back(keyed(image));
+        for (const Image& image : element->images) element->sprites.emplace_back(image);
         installed.push_back(std::move(element));
     }
     elements_ = std::move(installed);

@@ -160,7 +160,7 @@ Sprite::Sprite(const Image& with_alpha)
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = with_alpha.at(x, y);
             const std::uint32_t a = pixel >> 24;
-            if (a == 0) continue;
+            if (a == 0 || is_transparent(pixel)) continue;
             auto times_alpha = [&](int shift) { return ((((pixel >> shift) & 255) * a + 127) / 255) << shift; };
             to[x] = a == 255 ? pixel : (a << 24) | times_alpha(16) | times_alpha(8) | times_alpha(0);
         }

@@ -73,9 +73,9 @@ inline void blit_opaque(Image& dst, const Image& src, int x, int y) { blit_opaqu
 // The same from w x h pixels with rows of stride pixels.
 void blit_opaque(Image& dst, const std::uint32_t* src, int stride, int w, int h, int x, int y, Rect clip);
 
-// A bitmap converted once for drawing, from a picture with alpha (see
-// keyed and scaled): colours premultiplied by their alpha, a transparent
-// pixel 0 whole, and one transparent pixel framing it on every side, so
+// A bitmap converted once for drawing, from the bitmap itself or from a
+// picture with alpha (see scaled): pure black transparent, colours
+// premultiplied by their alpha, a transparent pixel 0 whole, and one transparent pixel framing it on every side, so
 // that a filtered sample at the picture's edge reads nothing outside it.
 struct Sprite {
     int width = 0;  // the picture's own size
