@@ -8,12 +8,14 @@ foreach(module IN LISTS dist_modules)
 endforeach()
 
 # build/dist: the modules, the panel file lines that place them (naming the
-# module, and naming module and gauge) and a reference page per gauge.
+# module, and naming module and gauge), a reference page per gauge and the
+# list of the host's names that --set and scenarios take.
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${DIST_DIR}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${dist_module_files} ${DIST_DIR}
     COMMAND ${WINE_RUN} $<TARGET_FILE_NAME:panelhost> --describe --out ../dist ${dist_module_files}
+    COMMAND ${WINE_RUN} $<TARGET_FILE_NAME:panelhost> --names --out ../dist
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     DEPENDS panelhost wine_prefix ${dist_modules}
     COMMENT "Making ${DIST_DIR}"

@@ -44,6 +44,13 @@ const ModeForm mode_forms[] = {
      "GAUGE.gau...",
      "a gauge module",
      "the gauge's reference page; with --out every page and the panel lines"},
+    {Mode::names,
+     "--names",
+     "--names",
+     'n',
+     "",
+     nullptr,
+     "every name --set and scenarios take, with its unit; with --out written to DIR/names.txt"},
 };
 
 const ModeForm& form_of(Mode mode)
@@ -58,7 +65,8 @@ constexpr std::size_t line_width = 100;
 
 constexpr unsigned bit(Mode mode) { return 1u << unsigned(mode); }
 constexpr unsigned pictures = bit(Mode::pictures), live = bit(Mode::live), describe = bit(Mode::describe);
-constexpr unsigned every_mode = pictures | live | describe;
+constexpr unsigned names = bit(Mode::names);
+constexpr unsigned every_mode = pictures | live | describe | names;
 
 struct Option {
     const char* name;
@@ -128,9 +136,10 @@ const std::vector<Option>& options()
     static const std::vector<Option> table = {
         {.name = "--out",
          .value = "DIR",
-         .modes = pictures | describe,
-         .help = "where the pictures go, or the reference pages and panel lines; made with every folder on its way",
-         .default_text = "pictures: .; --describe prints the one page",
+         .modes = pictures | describe | names,
+         .help = "where the pictures go, or the reference pages and panel lines, or the names; made with every "
+                 "folder on its way",
+         .default_text = "pictures: .; --describe and --names print",
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
                  return named(o, v, "a folder", line.out, problem);
@@ -424,7 +433,7 @@ std::string usage_text(Mode mode)
     };
     for (const auto& option : options())
         if (option.modes & bit(mode)) add("[" + option_form(option) + "]" + (option.repeats ? "..." : ""));
-    add(form.operands);
+    if (*form.operands) add(form.operands);
     return text + row + "\n";
 }
 
@@ -437,14 +446,14 @@ std::string help_text()
     std::string text;
     for (const auto& form : mode_forms)
         text += std::string(text.empty() ? "usage: " : "       ") + "panelhost " + form.word + (*form.word ? " " : "") +
-                "[options] " + form.operands + "\n";
+                "[options]" + (*form.operands ? " " : "") + form.operands + "\n";
     for (const auto& form : mode_forms)
         text += column(std::string("  ") + (*form.word ? form.word : "(neither)"), 18) + form.what + "\n";
     text +=
         "  PANEL.cfg       a panel file: [Window00] with gaugeNN=NAME, x, y[, w, h] and file=BITMAP\n"
         "  GAUGE.gau...    gauge modules, side by side (for the pictures, by default: default.cfg\n"
         "                  beside the program, else every .gau there)\n"
-        "options, and the modes that take each (p: the pictures, l: --live, d: --describe):\n";
+        "options, and the modes that take each (p: the pictures, l: --live, d: --describe, n: --names):\n";
     const std::size_t help_column = 28;
     for (const auto& option : options()) {
         std::string modes;

@@ -15,8 +15,9 @@
 namespace panelhost {
 
 // What panelhost does: pictures of a run (no mode word), the panel in a
-// window (--live) or the modules' reference pages (--describe).
-enum class Mode { pictures, live, describe };
+// window (--live), the modules' reference pages (--describe) or the list
+// of the host's names (--names).
+enum class Mode { pictures, live, describe, names };
 
 // Everything a command line says, each field at its default until an
 // option sets it. The defaults stand here and nowhere else.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/reports.h"
 #include "program/describe.h"
 #include "program/panel.h"
 #include "simulator/host_error.h"
@@ -54,22 +55,6 @@ std::string panel_lines(const std::vector<Placed>& places, bool with_gauge_name)
                 std::to_string(places[i].y) + "\n";
     }
     return text;
-}
-
-// Writes text to path exactly, with plain line ends.
-bool write_text(const std::string& path, const std::string& text)
-{
-    FILE* file = _wfopen(to_wide(path).c_str(), L"wb");
-    if (!file) {
-        std::fprintf(stderr, "panelhost: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "panelhost: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -223,6 +223,7 @@ void press(int x, int y)
     const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
     if (!placement) return;
     session->pressed = placement;
+    show_tooltip(0, x, y);  // none while the mouse holds a part of a gauge: it would cover it
     SetCapture(session->window);
     note("press " + placement->gauge->module_name() + " at " + point_text(gauge_x, gauge_y));
     session->panel->press(x, y);
@@ -234,7 +235,7 @@ void move(int x, int y)
         note("drag " + session->pressed->gauge->module_name() + " to panel " + point_text(x, y));
         session->panel->move(x, y);
     }
-    show_tooltip(hit_at(x, y).help_id, x, y);
+    show_tooltip(session->pressed ? 0 : hit_at(x, y).help_id, x, y);
 }
 
 void release()

@@ -6,6 +6,7 @@
 //   panelhost --live [options] PANEL.cfg | GAUGE.gau...
 //                                                    the panel in a window, with the mouse (live_mode.h)
 //   panelhost --describe [--out DIR] GAUGE.gau...    the gauges' reference pages (describe_mode.h)
+//   panelhost --names [--out DIR]                    the host's names for variables and key events (names_mode.h)
 //
 // Names may hold any character the file system does: the command line is
 // read in UTF-16 and names are kept in UTF-8.
@@ -21,6 +22,7 @@
 #include "frontend/command_line.h"
 #include "frontend/describe_mode.h"
 #include "frontend/live_mode.h"
+#include "frontend/names_mode.h"
 #include "frontend/picture_mode.h"
 #include "last_chance/last_chance.h"
 #include "simulator/running_gauge.h"
@@ -55,6 +57,7 @@ int main()
     try {
         if (line.mode == panelhost::Mode::live) return panelhost::live_mode(line);
         if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
+        if (line.mode == panelhost::Mode::names) return panelhost::names_mode(line);
         return panelhost::picture_mode(line);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "panelhost: out of memory: the panel needs more than the host can allocate\n");

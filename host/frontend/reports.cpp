@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "simulator/system_text.h"
+
 #include "program/panel_file.h"
 
 namespace panelhost {
@@ -30,6 +32,22 @@ void count_warnings(const std::vector<std::string>& warnings)
                  "panelhost: %zu warning%s about the panel file, above (--strict makes them errors)\n",
                  warnings.size(),
                  warnings.size() == 1 ? "" : "s");
+}
+
+// Writes text to path exactly, with plain line ends.
+bool write_text(const std::string& path, const std::string& text)
+{
+    FILE* file = _wfopen(to_wide(path).c_str(), L"wb");
+    if (!file) {
+        std::fprintf(stderr, "panelhost: cannot write %s\n", path.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "panelhost: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace panelhost

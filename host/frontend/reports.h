@@ -19,4 +19,8 @@ void say_warnings(std::vector<std::string> warnings, bool strict, std::vector<st
 // At the end of a run that had warnings, how many.
 void count_warnings(const std::vector<std::string>& warnings);
 
+// Writes text to path exactly, with plain line ends; returns false after
+// saying it cannot.
+bool write_text(const std::string& path, const std::string& text);
+
 }  // namespace panelhost
