@@ -34,7 +34,7 @@ struct Session {
     HWND window = nullptr;
     HWND tooltip = nullptr;
     bool verbose = false;
-    Image picture;
+    const Image* picture = nullptr;           // the panel's, as last brought up to date
     const PanelPlacement* pressed = nullptr;  // the gauge that has the mouse from press to release
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
@@ -90,9 +90,13 @@ void next_frame()
     }
     ++session->frames;
     session->panel->frame();
-    session->picture = session->panel->picture();
+    session->picture = &session->panel->picture();
     session->frame_work.push_back(now_seconds() - start);
-    InvalidateRect(session->window, nullptr, FALSE);
+    // Only what was drawn again goes to the screen.
+    for (const Rect& changed : session->panel->changed()) {
+        const RECT rect{changed.left, changed.top, changed.right, changed.bottom};
+        InvalidateRect(session->window, &rect, FALSE);
+    }
     if (session->close_after > 0 && double(session->frames) * session->frame_seconds >= session->close_after)
         DestroyWindow(session->window);
 }
@@ -120,16 +124,34 @@ void paint()
     const double start = now_seconds();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(session->window, &paint);
-    const Image& picture = session->picture;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(
-        dc, 0, 0, picture.width, picture.height, 0, 0, 0, picture.height, picture.pixels.data(), &info, DIB_RGB_COLORS);
+    // The rectangle to paint, its rows handed over as a picture of their own.
+    if (session->picture) {
+        const Image& picture = *session->picture;
+        const Rect area = intersection(
+            {int(paint.rcPaint.left), int(paint.rcPaint.top), int(paint.rcPaint.right), int(paint.rcPaint.bottom)},
+            whole(picture));
+        if (!area.empty()) {
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = picture.width;
+            info.bmiHeader.biHeight = -area.height();  // top-down rows
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            SetDIBitsToDevice(dc,
+                              area.left,
+                              area.top,
+                              DWORD(area.width()),
+                              DWORD(area.height()),
+                              area.left,
+                              0,
+                              0,
+                              UINT(area.height()),
+                              picture.pixels.data() + std::size_t(area.top) * picture.width,
+                              &info,
+                              DIB_RGB_COLORS);
+        }
+    }
     // The frame's time counts its painting on the screen too.
     if (!session->frame_work.empty()) session->frame_work.back() += now_seconds() - start;
     EndPaint(session->window, &paint);

@@ -105,14 +105,11 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
             if (file_exists(candidate)) {
                 placement.path = candidate;
             } else if (line.gauge.empty()) {
-                // No module of that name: a gauge of that name in any module.
-                // The first, in file name order, when more than one holds it,
-                // that no earlier line has placed.
+                // No module of that name: a gauge of that name in any module,
+                // the first in file name order when more than one holds it,
+                // whether or not an earlier line placed it already.
                 for (const auto& found : all_modules()) {
-                    const bool placed = std::any_of(placements.begin(), placements.end(), [&](const PanelPlacement& p) {
-                        return same_name(p.path, found.path);
-                    });
-                    if (found.problem.empty() && !placed && same_name(found.gauge_name, module)) {
+                    if (found.problem.empty() && same_name(found.gauge_name, module)) {
                         placement.path = found.path;
                         break;
                     }
@@ -128,15 +125,7 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                                    folder_named);
                 continue;
             }
-            for (const auto& earlier : placements) {
-                if (same_name(earlier.path, placement.path)) {
-                    problems.push_back(where + ": " + placement.path + " is placed already by " + earlier.where +
-                                       "; this host runs one copy of each module");
-                    placement.path.clear();
-                    break;
-                }
-            }
-            if (!placement.path.empty()) placements.push_back(placement);
+            placements.push_back(placement);
         }
     }
     return placements;
@@ -224,7 +213,16 @@ Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vecto
     for (auto& placement : placements_) {
         const std::string prefix = placement.where.empty() ? "" : placement.where + ": ";
         try {
-            placement.gauge = &host_.load(placement.path);
+            // A module placed more than once is loaded once: each of its
+            // placements draws the one gauge.
+            for (const auto& earlier : placements_) {
+                if (&earlier == &placement) break;
+                if (earlier.gauge && same_name(earlier.path, placement.path)) placement.gauge = earlier.gauge;
+            }
+            if (!placement.gauge) {
+                placement.gauge = &host_.load(placement.path);
+                gauges_.push_back(placement.gauge);
+            }
             const char* name = placement.gauge->header().name;
             if (!placement.gauge_name.empty() && !(name && same_name(name, placement.gauge_name)))
                 problems.push_back(prefix + placement.gauge->module_name() + " holds no gauge called '" +
@@ -239,11 +237,11 @@ Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vecto
 void Panel::start()
 {
     std::vector<std::string> problems;
-    for (auto& placement : placements_) {
+    for (Gauge* gauge : gauges_) {
         try {
-            placement.gauge->start();
+            gauge->start();
         } catch (const HostError& error) {
-            problems.push_back((placement.where.empty() ? "" : placement.where + ": ") + error.what());
+            problems.push_back(where_placed(*gauge) + error.what());
         }
     }
     if (!problems.empty()) throw PanelError(problems);
@@ -293,6 +291,28 @@ void Panel::start()
         height_ = std::max(height_, window.height);
     }
     width_ = left - gap;
+
+    // What lies under the gauges: each window's background as it is (its
+    // pure black is the window's own colour, not a hole), the panel's
+    // colour around and between them.
+    base_ = Image(width_, height_, panel_colour);
+    for (const PanelWindowPicture& window : windows_) {
+        if (window.background)
+            blit_opaque(base_, *window.background, window.left, 0);
+        else
+            blit_opaque(base_, Image(window.width, window.height, panel_colour), window.left, 0);
+    }
+    picture_ = base_;
+    views_.clear();
+    views_.resize(placements_.size());
+    changed_.reserve(64);
+}
+
+std::string Panel::where_placed(const Gauge& gauge) const
+{
+    for (const auto& placement : placements_)
+        if (placement.gauge == &gauge) return placement.where.empty() ? "" : placement.where + ": ";
+    return "";
 }
 
 void Panel::check_windows(std::vector<std::string>& problems, std::vector<std::string>& warnings) const
@@ -318,41 +338,101 @@ void Panel::check_windows(std::vector<std::string>& problems, std::vector<std::s
 
 void Panel::frame()
 {
-    for (auto& placement : placements_) {
+    for (Gauge* gauge : gauges_) {
         try {
-            placement.gauge->frame();
+            gauge->frame();
         } catch (const HostError& error) {
-            throw HostError((placement.where.empty() ? "" : placement.where + ": ") + error.what());
+            throw HostError(where_placed(*gauge) + error.what());
         }
     }
 }
 
 void Panel::kill()
 {
-    for (auto& placement : placements_)
-        if (placement.gauge->installed()) placement.gauge->kill();
+    for (Gauge* gauge : gauges_)
+        if (gauge->installed()) gauge->kill();
 }
 
-Image Panel::picture() const
+Rect Panel::window_rect(int window) const
 {
-    Image panel(width_, height_, panel_colour);
-    for (std::size_t w = 0; w < windows_.size(); ++w) {
-        const PanelWindowPicture& window = windows_[w];
-        Image area = window.background ? *window.background : Image(window.width, window.height, panel_colour);
-        for (const auto& placement : placements_) {
-            if (placement.window != int(w)) continue;
-            blend(area,
-                  scaled(keyed(placement.gauge->frame_image()), placement.width, placement.height),
-                  placement.x,
-                  placement.y);
+    const PanelWindowPicture& w = windows_[std::size_t(window)];
+    return intersection({w.left, 0, w.left + w.width, w.height}, {0, 0, width_, height_});
+}
+
+void Panel::add_change(Rect rect)
+{
+    rect = intersection(rect, {0, 0, width_, height_});
+    if (rect.empty()) return;
+    // Rectangles that overlap become one, so that no pixel is drawn twice.
+    for (std::size_t i = 0; i < changed_.size();) {
+        if (intersection(changed_[i], rect).empty()) {
+            ++i;
+            continue;
         }
-        blit(panel, area, window.left, 0);
-        // A background's pure black is the window's own colour, not a hole.
-        for (int y = 0; y < area.height; ++y)
-            for (int x = 0; x < area.width; ++x)
-                if (is_transparent(area.at(x, y))) panel.at(window.left + x, y) = opaque_black;
+        rect = bounding(rect, changed_[i]);
+        changed_[i] = changed_.back();
+        changed_.pop_back();
+        i = 0;
     }
-    return panel;
+    changed_.push_back(rect);
+}
+
+const Image& Panel::picture()
+{
+    changed_.clear();
+    for (std::size_t i = 0; i < placements_.size(); ++i) {
+        const PanelPlacement& placement = placements_[i];
+        PlacedView& placed = views_[i];
+        const Gauge& gauge = *placement.gauge;
+        const DrawPlan& plan = gauge.plan();
+        const Rect box{windows_[std::size_t(placement.window)].left + placement.x,
+                       placement.y,
+                       windows_[std::size_t(placement.window)].left + placement.x + placement.width,
+                       placement.y + placement.height};
+        const bool same_view = placed.view && placed.installation == gauge.installation() &&
+                               placed.shown.width == plan.width && placed.shown.height == plan.height &&
+                               placed.shown.elements.size() == plan.elements.size();
+        if (!same_view) {
+            // A gauge drawn for the first time, installed anew or of
+            // another size: its view is made again and its box drawn whole.
+            add_change(intersection(box, window_rect(placement.window)));
+            placed.view.reset();
+            placed.shown = plan;
+            if (!plan.elements.empty()) {
+                placed.view = std::make_unique<GaugeView>(gauge.elements(), plan.width, plan.height, box);
+                placed.installation = gauge.installation();
+            }
+            continue;
+        }
+        // Only the elements drawn otherwise than last time: where each was
+        // and where it is now.
+        const Rect window = window_rect(placement.window);
+        for (std::size_t k = 0; k < plan.elements.size(); ++k) {
+            if (plan.elements[k] == placed.shown.elements[k]) continue;
+            add_change(intersection(placed.view->extent(k, placed.shown.elements[k]), window));
+            add_change(intersection(placed.view->extent(k, plan.elements[k]), window));
+        }
+        placed.shown.elements = plan.elements;
+    }
+    // Each changed rectangle drawn again from what lies under it up.
+    for (const Rect& rect : changed_) {
+        blit_opaque(picture_, base_, 0, 0, rect);
+        for (std::size_t i = 0; i < placements_.size(); ++i) {
+            PlacedView& placed = views_[i];
+            if (!placed.view) continue;
+            const Rect clip = intersection(rect, window_rect(placements_[i].window));
+            if (!intersection(clip, placed.view->box()).empty()) placed.view->paint(picture_, placed.shown, clip);
+        }
+    }
+    return picture_;
+}
+
+std::size_t Panel::placement_memory(std::size_t i, std::size_t& bitmaps) const
+{
+    const PlacedView& placed = views_[i];
+    bitmaps = placed.view ? placed.view->bitmap_memory() : 0;
+    return (placed.view ? placed.view->memory() : 0) + placed.shown.elements.capacity() * sizeof(ElementDraw) +
+           sizeof placed;
 }
 
 std::optional<std::pair<int, int>> Panel::in_gauge(const PanelPlacement& placement, int x, int y, bool anywhere) const

@@ -4,11 +4,13 @@
 // side by side, left to right, in the order the panel file gives them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "program/panel_file.h"
+#include "simulator/gauge_view.h"
 #include "simulator/image.h"
 #include "simulator/panel_host.h"
 
@@ -97,7 +99,15 @@ public:
     void frame();  // update, generate and draw, every gauge
     void kill();
 
-    Image picture() const;
+    // The panel as a screen shows it, brought up to date: each placement's
+    // elements drawn straight into it at the placement's size, over the
+    // windows' backgrounds. Only the rectangles where something was drawn
+    // otherwise than last time are drawn again, with what lies under them.
+    const Image& picture();
+    // The rectangles the last picture() drew again, none overlapping.
+    const std::vector<Rect>& changed() const { return changed_; }
+    // What the view of placement i keeps, and of that its scaled bitmaps.
+    std::size_t placement_memory(std::size_t i, std::size_t& bitmaps) const;
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<PanelPlacement>& placements() const { return placements_; }
@@ -118,8 +128,23 @@ private:
     // unless anywhere.
     std::optional<std::pair<int, int>> in_gauge(const PanelPlacement& placement, int x, int y, bool anywhere) const;
 
+    // A placement as drawn: its view and the plan it last drew.
+    struct PlacedView {
+        std::unique_ptr<GaugeView> view;
+        std::uint32_t installation = 0;
+        DrawPlan shown;
+    };
+
+    std::string where_placed(const Gauge& gauge) const;  // "FILE:LINE: gaugeNN: " of its first placement
+    Rect window_rect(int window) const;
+    void add_change(Rect rect);
+
     PanelHost& host_;
     std::vector<PanelPlacement> placements_;
+    std::vector<Gauge*> gauges_;  // each placed module once, in the order first placed
+    std::vector<PlacedView> views_;
+    Image base_, picture_;
+    std::vector<Rect> changed_;
     std::vector<PanelWindowPicture> windows_;
     bool side_by_side_;
     int width_ = 0, height_ = 0;
