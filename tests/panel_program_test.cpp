@@ -15,8 +15,8 @@
 #include "program/host_names.h"
 #include "program/panel_file.h"
 #include "program/recorder.h"
-#include "simulator/scaling.h"
 #include "program/scenario.h"
+#include "simulator/scaling.h"
 
 using namespace panelhost;
 using namespace std::string_literals;
@@ -286,11 +286,15 @@ TEST(Scaling, ShrinksSmoothlyWithoutDarkFringesAndGrowsWithoutBlur)
 namespace {
 
 // Flies to time with the levers held where the pilot left them at from,
-// changing one of them by hand at from.
-Flight fly(double from, double to, const std::function<void(EngineLevers (&)[2])>& change)
+// changing one of them by hand at from: every frame from then on, or once
+// (a drag, after which the hand lets go). vars, when given, ends with the
+// host variables as the flight leaves them, the levers among them.
+Flight fly(double from, double to, const std::function<void(EngineLevers (&)[2])>& change, bool once = false,
+           std::map<std::int32_t, double>* vars_out = nullptr)
 {
     Flight flight;
-    std::map<std::int32_t, double> vars;
+    std::map<std::int32_t, double> local;
+    std::map<std::int32_t, double>& vars = vars_out ? *vars_out : local;
     for (const auto& [id, value] : flight.initial_variables()) vars[id] = value;
     auto read = [&](std::int32_t id) { return vars[id]; };
     const std::map<std::uint32_t, std::int32_t> lever_of = {
@@ -312,8 +316,9 @@ Flight fly(double from, double to, const std::function<void(EngineLevers (&)[2])
             levers[e] = {
                 vars[hv::throttle_lever_1 + o], vars[hv::propeller_lever_1 + o], vars[hv::mixture_lever_1 + o]};
         }
-        if (t >= from && !changed) changed = true;
-        if (changed) {
+        const bool now = t >= from && (!changed || !once);
+        if (t >= from) changed = true;
+        if (now) {
             change(levers);
             for (int e = 0; e < 2; ++e) {
                 const std::int32_t o = e * gaugekit::engine_2_offset;
@@ -377,6 +382,21 @@ TEST(DefaultFlight, FollowsTheLeversWhoeverSetsThem)
     }
     const Flight cut_off = fly(90, 100, [](EngineLevers(&levers)[2]) { levers[1].mixture = 0; });
     EXPECT_FALSE(cut_off.engine(1).running) << "the mixture at cut-off stops the engine";
+}
+
+TEST(DefaultFlight, LeavesALeverMovedByHandWhereItWasPut)
+{
+    // Dragged once, early in the run-up while the pilot's own move is under
+    // way, then let go: through the run-up, the taxi and the take-off the
+    // pilot moves every lever but that one.
+    std::map<std::int32_t, double> vars;
+    const Flight flight = fly(
+        21, 40, [](EngineLevers(&levers)[2]) { levers[0].throttle = 5000; }, true, &vars);
+    EXPECT_EQ(vars[hv::throttle_lever_1], 5000);
+    EXPECT_EQ(vars[hv::throttle_lever_2], 16383) << "the other throttle goes to take-off power";
+    EXPECT_EQ(vars[hv::propeller_lever_1], 16383);
+    EXPECT_EQ(flight.levers_taken_over(), std::vector<std::string>{"throttle 1"});
+    EXPECT_TRUE(fly(0, 40, [](EngineLevers(&)[2]) {}).levers_taken_over().empty());
 }
 
 namespace {

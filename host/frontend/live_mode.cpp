@@ -44,6 +44,8 @@ struct Session {
     double frame_seconds = 0;
     long long frames = 0;
     std::string phase;
+    std::string title;               // the window's title before who holds the levers
+    std::string holders;             // who holds the levers, as the title says it
     double close_after = 0;          // seconds of panel time; 0 runs until the window is closed
     std::vector<double> frame_work;  // each frame's update, draw and paint, in seconds
     double next_due = 0;             // when the next frame is due, on now_seconds()
@@ -74,6 +76,27 @@ void guarded(Work work)
     }
 }
 
+// Who moves the levers in the default flight: the pilot, until the user
+// drags one, which the pilot then leaves where the user put it.
+std::string lever_holders(const Flight& flight)
+{
+    const std::vector<std::string> taken = flight.levers_taken_over();
+    if (taken.empty()) return "the pilot holds the levers";
+    if (taken.size() == 6) return "you hold every lever";
+    std::string text = "you hold";
+    for (std::size_t i = 0; i < taken.size(); ++i) text += (i ? ", " : " ") + taken[i];
+    return text + "; the pilot the others";
+}
+
+void show_lever_holders()
+{
+    const std::string holders = lever_holders(*session->flight);
+    if (holders == session->holders) return;
+    session->holders = holders;
+    SetWindowTextW(session->window, to_wide(session->title + " - " + holders).c_str());
+    say(holders);
+}
+
 void next_frame()
 {
     const double start = now_seconds();
@@ -87,6 +110,7 @@ void next_frame()
             std::snprintf(at, sizeof at, "%.1f s", time);
             say(std::string("flight at ") + at + ": " + phase);
         }
+        show_lever_holders();
     }
     ++session->frames;
     session->panel->frame();
@@ -364,7 +388,8 @@ int live_mode(const CommandLine& line)
     session = &live;
     live.verbose = line.verbose;
     live.close_after = line.seconds.value_or(0);
-    std::string title = "panelhost:";
+    std::string& title = live.title;
+    title = "panelhost:";
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
     try {

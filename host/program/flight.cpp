@@ -71,17 +71,20 @@ Flight::Flight() : fuel_{fuel_at_start, fuel_at_start}
         engine.manifold_in_hg = 29.92;
         engine.oil_c = engine.tit_c = outside_air_c(0);
     }
+    const Phase& first = phases[0];
+    for (auto& put : put_)
+        put[0] = std::round(first.throttle * lever_max), put[1] = std::round(first.propeller * lever_max),
+        put[2] = std::round(first.mixture * lever_max);
 }
 
 std::vector<VariableSetting> Flight::initial_variables() const
 {
     std::vector<VariableSetting> settings = variables();
-    const Phase& first = phases[0];
     for (int e = 0; e < 2; ++e) {
         const std::int32_t offset = e * gaugekit::engine_2_offset;
-        settings.emplace_back(hv::throttle_lever_1 + offset, std::round(first.throttle * lever_max));
-        settings.emplace_back(hv::propeller_lever_1 + offset, std::round(first.propeller * lever_max));
-        settings.emplace_back(hv::mixture_lever_1 + offset, std::round(first.mixture * lever_max));
+        settings.emplace_back(hv::throttle_lever_1 + offset, put_[e][0]);
+        settings.emplace_back(hv::propeller_lever_1 + offset, put_[e][1]);
+        settings.emplace_back(hv::mixture_lever_1 + offset, put_[e][2]);
     }
     settings.emplace_back(hv::pitot_heat, 0);
     return settings;
@@ -90,6 +93,10 @@ std::vector<VariableSetting> Flight::initial_variables() const
 std::vector<KeyPress> Flight::pilot(double from, double to, const std::function<double(std::int32_t)>& read)
 {
     std::vector<KeyPress> presses;
+    const std::int32_t lever_vars[3] = {hv::throttle_lever_1, hv::propeller_lever_1, hv::mixture_lever_1};
+    for (int e = 0; e < 2; ++e)
+        for (int l = 0; l < 3; ++l)
+            if (read(lever_vars[l] + e * gaugekit::engine_2_offset) != put_[e][l]) taken_over_[e][l] = true;
     const int index = phase_at(to);
     const Phase& phase = phases[index];
     if (index != pilot_phase_) {
@@ -110,15 +117,29 @@ std::vector<KeyPress> Flight::pilot(double from, double to, const std::function<
     auto towards = [&](double start, double setting) {
         return std::uint32_t(std::lround(start + (setting * lever_max - start) * share));
     };
-    const std::uint32_t throttle[2] = {ke::throttle_1_set, ke::throttle_2_set};
-    const std::uint32_t propeller[2] = {ke::propeller_1_set, ke::propeller_2_set};
-    const std::uint32_t mixture[2] = {ke::mixture_1_set, ke::mixture_2_set};
+    const std::uint32_t events[2][3] = {{ke::throttle_1_set, ke::propeller_1_set, ke::mixture_1_set},
+                                        {ke::throttle_2_set, ke::propeller_2_set, ke::mixture_2_set}};
     for (int e = 0; e < 2; ++e) {
-        presses.push_back({throttle[e], towards(ramp_from_[e].throttle, phase.throttle)});
-        presses.push_back({propeller[e], towards(ramp_from_[e].propeller, phase.propeller)});
-        presses.push_back({mixture[e], towards(ramp_from_[e].mixture, phase.mixture)});
+        const std::uint32_t values[3] = {towards(ramp_from_[e].throttle, phase.throttle),
+                                         towards(ramp_from_[e].propeller, phase.propeller),
+                                         towards(ramp_from_[e].mixture, phase.mixture)};
+        for (int l = 0; l < 3; ++l) {
+            if (taken_over_[e][l]) continue;
+            presses.push_back({events[e][l], values[l]});
+            put_[e][l] = values[l];
+        }
     }
     return presses;
+}
+
+std::vector<std::string> Flight::levers_taken_over() const
+{
+    const char* names[3] = {"throttle", "propeller", "mixture"};
+    std::vector<std::string> taken;
+    for (int e = 0; e < 2; ++e)
+        for (int l = 0; l < 3; ++l)
+            if (taken_over_[e][l]) taken.push_back(std::string(names[l]) + " " + std::to_string(e + 1));
+    return taken;
 }
 
 void Flight::advance(double time, double dt, const EngineLevers (&levers)[2])

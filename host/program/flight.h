@@ -44,8 +44,14 @@ public:
     // What the pilot does between from and to (seconds): the key events that
     // move the levers towards each phase's setting over its first seconds,
     // starting from where read says the levers are, and the pitot heat on
-    // for take-off.
+    // for take-off. A lever that read finds away from where the pilot last
+    // put it has been moved by someone else (a drag on the lever quadrant,
+    // a scenario's key): the pilot leaves that lever alone from then on.
     std::vector<KeyPress> pilot(double from, double to, const std::function<double(std::int32_t)>& read);
+
+    // The levers the pilot has left to someone else, e.g. "throttle 1",
+    // in the order throttle, propeller, mixture of engine 1, then engine 2.
+    std::vector<std::string> levers_taken_over() const;
 
     // Moves the engines on by dt seconds to time, with the levers as given.
     void advance(double time, double dt, const EngineLevers (&levers)[2]);
@@ -68,6 +74,10 @@ private:
     double first_catch_ = -1;
     int pilot_phase_ = -1;
     EngineLevers ramp_from_[2];
+    // Where the pilot last put each lever (throttle, propeller, mixture of
+    // each engine), and which ones someone else has moved since.
+    double put_[2][3];
+    bool taken_over_[2][3] = {};
 };
 
 }  // namespace panelhost
