@@ -167,3 +167,20 @@ TEST(HostCrash, EndsTheProgramNamingTheRunningGauge)
     }
     SetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", nullptr);
 }
+
+TEST(CallTimeLimit, OverdueOnlyOnceTheLimitHasPassed)
+{
+    const struct {
+        unsigned long now, began;
+        bool overdue;
+    } cases[] = {
+        {1000, 0, false},         // no module code runs
+        {1000, 1001, false},      // started in this millisecond, its mark bit a tick ahead
+        {1000, 1, false},         // just under the limit
+        {1001, 1, true},          // at the limit
+        {999, 0xFFFFFC19, true},  // the tick count wrapped since the call began
+        {20, 0xFFFFFFF1, false},  // wrapped, well within the limit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunningGauge::overdue(c.now, c.began, 1000), c.overdue) << c.now << " " << c.began;
+}

@@ -38,8 +38,7 @@ DWORD WINAPI watch_calls(void*)
 {
     for (;;) {
         Sleep(50);
-        const DWORD began = call_began;
-        if (began != 0 && GetTickCount() - began >= call_time_limit) {
+        if (RunningGauge::overdue(GetTickCount(), call_began, call_time_limit)) {
             char what[128];
             std::snprintf(what,
                           sizeof what,

@@ -45,6 +45,14 @@ public:
     // first call with a limit. 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
 
+    // Whether a call whose clock reads began (a tick count, its low bit set
+    // to mark it running) has overrun limit at now. A clock started in the
+    // current millisecond may stand a tick ahead of now: not overdue.
+    static bool overdue(unsigned long now, unsigned long began, unsigned long limit)
+    {
+        return began != 0 && long(now - began) >= long(limit);
+    }
+
     // The host's own work inside a module's call (a service): not counted
     // against the limit, which is the module code's.
     class HostWork {
