@@ -80,7 +80,7 @@ TEST_F(PanelhostFiles, NamesInAnyScriptAreReadAndWritten)
     EXPECT_EQ(run.exit_code, 0u) << run.output;
     EXPECT_NE(run.output.find("panelhost: wrote " + out + "/Давление №1.png (64 x 48)"), std::string::npos)
         << run.output;
-    EXPECT_EQ(files_in(out), std::vector<std::string>{"Давление №1.png"}) << "no .partial file may stay behind";
+    EXPECT_EQ(files_in(out), std::vector<std::string>{"Давление №1.png"}) << "no temporary file may stay behind";
 }
 
 TEST_F(PanelhostFiles, ASecondModuleOfTheSameFileNameGetsANumberedPicture)
@@ -111,7 +111,7 @@ TEST_F(PanelhostFiles, APanelPictureThatCannotBeWrittenTakesTheGaugesPicturesWit
         "panelhost", "--out " + quoted(out) + " " + fixture_path("FixtureGauge") + " " + fixture_path("FixtureTwin"));
     EXPECT_EQ(run.exit_code, 1u) << run.output;
     EXPECT_NE(run.output.find("panelhost: cannot write " + out + "/panel.png: "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("panelhost: removed the 2 pictures written before it"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("; no picture of the run is kept"), std::string::npos) << run.output;
     EXPECT_EQ(files_in(out), std::vector<std::string>{"panel.png"}) << run.output;
     EXPECT_EQ(run.output.find("wrote"), std::string::npos) << run.output;
 }

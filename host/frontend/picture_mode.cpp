@@ -15,6 +15,7 @@
 #include "program/panel.h"
 #include "program/panel_file.h"
 #include "program/panel_run.h"
+#include "program/picture_set.h"
 #include "program/recorder.h"
 #include "program/scenario.h"
 #include "simulator/panel_host.h"
@@ -70,32 +71,44 @@ std::vector<std::string> picture_names(const std::vector<std::string>& paths)
 }
 
 struct Picture {
-    std::string file;
+    std::string file;  // its name in the run's folder
     std::string note;  // what the picture shows, when its name does not say
     Image image;
     std::vector<std::uint8_t> bytes;  // a file made already (the animation); image unused then
 };
 
-// Writes every picture, or none: on a failure the ones written before are
-// removed again. Returns false after saying why.
-bool write_pictures(const std::vector<Picture>& pictures)
+// Writes every picture into folder, or none. Returns false after saying why.
+bool write_pictures(const std::string& folder, const std::vector<Picture>& pictures)
 {
-    std::vector<std::string> written;
-    for (const auto& picture : pictures) {
-        std::string why;
-        const bool wrote = picture.bytes.empty() ? write_png(picture.file, picture.image, why)
-                                                 : write_file(picture.file, picture.bytes, why);
-        if (!wrote) {
-            std::fprintf(stderr, "panelhost: cannot write %s: %s\n", picture.file.c_str(), why.c_str());
-            for (const auto& file : written) DeleteFileW(to_wide(file).c_str());
-            if (!written.empty())
-                std::fprintf(stderr, "panelhost: removed the %zu pictures written before it\n", written.size());
-            return false;
-        }
-        written.push_back(picture.file);
+    PictureSet set(folder);
+    std::string why;
+    if (!set.open(why)) {
+        std::fprintf(stderr, "panelhost: cannot write the pictures: %s\n", why.c_str());
+        return false;
     }
     for (const auto& picture : pictures) {
-        std::printf("panelhost: wrote %s (%d x %d)", picture.file.c_str(), picture.image.width, picture.image.height);
+        const std::vector<std::uint8_t> png =
+            picture.bytes.empty() ? png_file(picture.image) : std::vector<std::uint8_t>();
+        const std::vector<std::uint8_t>& bytes = picture.bytes.empty() ? png : picture.bytes;
+        if (bytes.empty())
+            why = "cannot encode a picture of " + std::to_string(picture.image.width) + " x " +
+                  std::to_string(picture.image.height);
+        if (bytes.empty() || !set.add(picture.file, bytes, why)) {
+            std::fprintf(
+                stderr, "panelhost: cannot write %s%s: %s\n", folder.c_str(), picture.file.c_str(), why.c_str());
+            return false;
+        }
+    }
+    if (!set.commit(why)) {
+        std::fprintf(stderr, "panelhost: cannot write %s; no picture of the run is kept\n", why.c_str());
+        return false;
+    }
+    for (const auto& picture : pictures) {
+        std::printf("panelhost: wrote %s%s (%d x %d)",
+                    folder.c_str(),
+                    picture.file.c_str(),
+                    picture.image.width,
+                    picture.image.height);
         if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
         if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
         std::printf("\n");
@@ -230,30 +243,30 @@ int picture_mode(const CommandLine& line)
         if (!panel_mode) {
             const std::vector<std::string> names = picture_names(paths);
             for (std::size_t i = 0; i < paths.size(); ++i)
-                pictures.push_back({folder + names[i] + ".png",
+                pictures.push_back({names[i] + ".png",
                                     names[i] == stem(paths[i]) ? "" : "the picture of " + paths[i],
                                     zoomed(panel.placements()[i].gauge->frame_image(), line.zoom),
                                     {}});
         }
         panel.kill();
         if (panel_mode || paths.size() > 1)
-            pictures.push_back({folder + "panel.png",
+            pictures.push_back({"panel.png",
                                 panel_mode ? "the last frame" : "every gauge side by side",
                                 zoomed(result.last, line.zoom),
                                 {}});
         for (auto& [name, image] : result.snapshots)
-            pictures.push_back({folder + name, "a snapshot", zoomed(image, line.zoom), {}});
+            pictures.push_back({name, "a snapshot", zoomed(image, line.zoom), {}});
         if (recorder) {
-            pictures.push_back({folder + "panel-frames.png",
+            pictures.push_back({"panel-frames.png",
                                 "eight moments of the run",
                                 frame_sheet(result.sheet, result.sheet_captions, 2, 2),
                                 {}});
-            Picture animation{folder + "panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
+            Picture animation{"panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
             pictures.push_back(std::move(animation));
         }
         if (line.stats) std::printf("panelhost: %s\n", frame_statistics(result.frame_seconds, rate).c_str());
         if (!make_folders(out)) return 1;
-        if (!write_pictures(pictures)) return 1;
+        if (!write_pictures(folder, pictures)) return 1;
         count_warnings(warnings);
     } catch (const PanelError& error) {
         return report(error.problems);

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include "simulator/scaling.h"
 #include "simulator/gdi_canvas.h"
-#include "simulator/system_text.h"
+#include "simulator/scaling.h"
 
 namespace panelhost {
 
@@ -198,28 +197,6 @@ Image frame_sheet(const std::vector<Image>& frames, const std::vector<std::strin
         if (i < captions.size()) write_caption(sheet, x, y + h + 1, w, caption - 1, colour, captions[i]);
     }
     return sheet;
-}
-
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& why)
-{
-    const std::wstring temporary = to_wide(path + ".partial");
-    HANDLE file =
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        why = system_message(GetLastError());
-        return false;
-    }
-    DWORD written = 0;
-    bool wrote = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
-    DWORD error = wrote ? 0 : GetLastError();
-    if (!CloseHandle(file) && wrote) wrote = false, error = GetLastError();
-    if (wrote && !MoveFileExW(temporary.c_str(), to_wide(path).c_str(), MOVEFILE_REPLACE_EXISTING))
-        wrote = false, error = GetLastError();
-    if (!wrote) {
-        DeleteFileW(temporary.c_str());
-        why = system_message(error ? error : ERROR_DISK_FULL);
-    }
-    return wrote;
 }
 
 }  // namespace panelhost

@@ -43,8 +43,4 @@ private:
 // the caption of each (its time, say) written under it.
 Image frame_sheet(const std::vector<Image>& frames, const std::vector<std::string>& captions, int columns, int shrink);
 
-// Writes bytes to path through a temporary file beside it, so that a failed
-// write leaves nothing half-written. Returns false with the system's words.
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& why);
-
 }  // namespace panelhost

@@ -308,7 +308,7 @@ std::vector<std::uint8_t> encode_png(const std::uint8_t* pixels, int width, int 
     return bytes;
 }
 
-bool write_png(const std::string& path, const Image& image, std::string& why)
+std::vector<std::uint8_t> png_file(const Image& image)
 {
     std::vector<std::uint8_t> rgb(std::size_t(image.width) * image.height * 3);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -316,7 +316,12 @@ bool write_png(const std::string& path, const Image& image, std::string& why)
         rgb[i * 3 + 1] = std::uint8_t(image.pixels[i] >> 8);
         rgb[i * 3 + 2] = std::uint8_t(image.pixels[i]);
     }
-    const std::vector<std::uint8_t> png = encode_png(rgb.data(), image.width, image.height, 3);
+    return encode_png(rgb.data(), image.width, image.height, 3);
+}
+
+bool write_png(const std::string& path, const Image& image, std::string& why)
+{
+    const std::vector<std::uint8_t> png = png_file(image);
     if (png.empty()) {
         why = "cannot encode a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height);
         return false;

@@ -124,6 +124,10 @@ Rect rotated_reach(const Sprite& src, double origin_x, double origin_y, double p
 // cannot make one.
 std::vector<std::uint8_t> encode_png(const std::uint8_t* pixels, int width, int height, int channels);
 
+// The bytes of a PNG file of the picture, RGB; empty when the encoder
+// cannot make one.
+std::vector<std::uint8_t> png_file(const Image& image);
+
 // Writes a PNG to path (UTF-8) through a temporary file beside it, so that
 // a failed write leaves no half-written picture behind. Returns false, with
 // what the system said in why, when it cannot.

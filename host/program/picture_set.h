@@ -1,0 +1,53 @@
+// The files of one run, written into a folder whole or not at all.
+//
+// While a set is open the run holds the folder's lock file, so that two
+// runs into one folder take turns and neither touches the other's files;
+// each file is written under a temporary name that the system deletes
+// when the run's handle closes, however the run ends (a kill included,
+// since the handles of a process that is gone are closed for it). Commit
+// gives them their names and keeps them. A console interruption that comes
+// while the names are given waits until they are all given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace panelhost {
+
+class PictureSet {
+public:
+    // folder is made already; names that are added are file names in it.
+    explicit PictureSet(std::string folder);
+    ~PictureSet();
+    PictureSet(const PictureSet&) = delete;
+    PictureSet& operator=(const PictureSet&) = delete;
+
+    // Takes the folder's lock, waiting while another run holds it, and
+    // removes temporary files of ours that a run left behind when it could
+    // not clean up (its machine or Wine's server went down). False after a
+    // wait of lock_wait_seconds, or when the lock file cannot be made.
+    bool open(std::string& why);
+
+    // Writes bytes under a temporary name, to be called name.
+    bool add(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& why);
+
+    // Gives every file its name, replacing a file of that name, and keeps
+    // them. On a failure none is kept: why names the file.
+    bool commit(std::string& why);
+
+    static constexpr int lock_wait_seconds = 60;
+    static constexpr const char* lock_name = ".panelhost-lock";
+    static constexpr const char* temporary_prefix = ".panelhost-partial-";
+
+private:
+    struct File {
+        std::string name;
+        void* handle;
+    };
+    std::string folder_;  // ends in a separator
+    void* lock_ = nullptr;
+    std::vector<File> files_;
+};
+
+}  // namespace panelhost
