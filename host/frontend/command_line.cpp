@@ -284,6 +284,20 @@ const std::vector<Option>& options()
                  line.call_limit = int(seconds);
                  return true;
              }},
+        {.name = "--module-limit",
+         .value = "N",
+         .modes = pictures | live | describe,
+         .low = 1,
+         .high = static_cast<long long>(max_loaded_modules),
+         .help = "refuse a run of more than N modules",
+         .default_text = std::to_string(max_loaded_modules),
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 long long count = 0;
+                 if (!whole(o, v, count, problem)) return false;
+                 line.module_limit = std::size_t(count);
+                 return true;
+             }},
         {.name = "--stats",
          .value = nullptr,
          .modes = pictures | live,

@@ -11,6 +11,7 @@
 
 #include "program/panel_run.h"
 #include "program/presets.h"
+#include "simulator/module_threads.h"
 
 namespace panelhost {
 
@@ -34,7 +35,8 @@ struct CommandLine {
     std::vector<VariableSetting> settings;  // --set, in their order
     std::vector<std::pair<int, int>> clicks;
     int zoom = 1;
-    int call_limit = 5;  // seconds a call into a module may take
+    int call_limit = 5;                             // seconds a call into a module may take
+    std::size_t module_limit = max_loaded_modules;  // modules a run may load
     bool record = false;
     bool stats = false;
     bool verbose = false;

@@ -444,6 +444,7 @@ int live_mode(const CommandLine& line)
         if (line.stats) {
             const double shown_for = live.last_tick_frame - live.first_tick_frame;
             say(frame_statistics(live.frame_work, rate));
+            for (const auto& memory : placement_memory_report(*live.panel)) say(memory);
             char delivered[128];
             std::snprintf(delivered,
                           sizeof delivered,

@@ -25,6 +25,7 @@
 #include "frontend/names_mode.h"
 #include "frontend/picture_mode.h"
 #include "last_chance/last_chance.h"
+#include "simulator/panel_host.h"
 #include "simulator/running_gauge.h"
 #include "simulator/system_text.h"
 
@@ -54,6 +55,7 @@ int main()
         return 0;
     }
     panelhost::RunningGauge::limit_call_time(static_cast<unsigned long>(line.call_limit) * 1000);
+    panelhost::PanelHost::limit_modules(line.module_limit);
     try {
         if (line.mode == panelhost::Mode::live) return panelhost::live_mode(line);
         if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);

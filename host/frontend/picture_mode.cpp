@@ -248,6 +248,9 @@ int picture_mode(const CommandLine& line)
                                     zoomed(panel.placements()[i].gauge->frame_image(), line.zoom),
                                     {}});
         }
+        // Before the gauges are killed, while their elements are there.
+        const std::vector<std::string> memory =
+            line.stats ? placement_memory_report(panel) : std::vector<std::string>();
         panel.kill();
         if (panel_mode || paths.size() > 1)
             pictures.push_back({"panel.png",
@@ -264,7 +267,10 @@ int picture_mode(const CommandLine& line)
             Picture animation{"panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
             pictures.push_back(std::move(animation));
         }
-        if (line.stats) std::printf("panelhost: %s\n", frame_statistics(result.frame_seconds, rate).c_str());
+        if (line.stats) {
+            std::printf("panelhost: %s\n", frame_statistics(result.frame_seconds, rate).c_str());
+            for (const auto& said : memory) std::printf("panelhost: %s\n", said.c_str());
+        }
         if (!make_folders(out)) return 1;
         if (!write_pictures(folder, pictures)) return 1;
         count_warnings(warnings);

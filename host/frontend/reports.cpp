@@ -4,6 +4,7 @@
 
 #include "simulator/system_text.h"
 
+#include "program/panel.h"
 #include "program/panel_file.h"
 
 namespace panelhost {
@@ -23,6 +24,29 @@ void say_warnings(std::vector<std::string> warnings, bool strict, std::vector<st
         return;
     }
     for (const auto& warning : warnings) std::fprintf(stderr, "panelhost: warning: %s\n", warning.c_str());
+}
+
+std::vector<std::string> placement_memory_report(const Panel& panel)
+{
+    std::vector<std::string> lines;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < panel.placements().size(); ++i) {
+        const PanelPlacement& placement = panel.placements()[i];
+        std::size_t bitmaps = 0;
+        const std::size_t bytes = panel.placement_memory(i, bitmaps);
+        total += bytes;
+        const std::string place = placement.where.empty() ? placement.path : placement.where;
+        char line[160];
+        std::snprintf(line,
+                      sizeof line,
+                      ": %zu KiB, of it %zu KiB scaled bitmaps",
+                      (bytes + 1023) / 1024,
+                      (bitmaps + 1023) / 1024);
+        lines.push_back("memory of " + place + " (" + std::to_string(placement.width) + " x " +
+                        std::to_string(placement.height) + ")" + line);
+    }
+    lines.push_back("memory of the placements' drawing: " + std::to_string((total + 1023) / 1024) + " KiB");
+    return lines;
 }
 
 void count_warnings(const std::vector<std::string>& warnings)

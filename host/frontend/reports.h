@@ -19,6 +19,12 @@ void say_warnings(std::vector<std::string> warnings, bool strict, std::vector<st
 // At the end of a run that had warnings, how many.
 void count_warnings(const std::vector<std::string>& warnings);
 
+class Panel;
+
+// What each placement's drawing keeps, a line each ("memory of PLACE: N KiB,
+// of it M KiB scaled bitmaps"), for --stats.
+std::vector<std::string> placement_memory_report(const Panel& panel);
+
 // Writes text to path exactly, with plain line ends; returns false after
 // saying it cannot.
 bool write_text(const std::string& path, const std::string& text);

@@ -6,6 +6,7 @@
 // frame all the same, so that a fault there is the module's too.
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "simulator/module_file.h"
@@ -92,6 +93,13 @@ std::string fault_while(const std::string& name, const char* what, const Fault& 
 
 }  // namespace
 
+std::size_t PanelHost::module_limit_ = max_loaded_modules;
+
+void PanelHost::limit_modules(std::size_t count)
+{
+    module_limit_ = std::clamp<std::size_t>(count, 1, max_loaded_modules);
+}
+
 Gauge& PanelHost::load(const std::string& path)
 {
     const std::string name = file_name_of(path);
@@ -103,8 +111,8 @@ Gauge& PanelHost::load(const std::string& path)
         throw HostError(name + ": cannot be read: " + path + ": " + system_message(error, path));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
-    if (gauges_.size() >= max_loaded_modules)
-        throw HostError(name + ": cannot be loaded: the host runs at most " + std::to_string(max_loaded_modules) +
+    if (gauges_.size() >= module_limit_)
+        throw HostError(name + ": cannot be loaded: the host runs at most " + std::to_string(module_limit_) +
                         " modules at once");
     const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
     const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());

@@ -72,6 +72,8 @@ public:
     // module without Linkage or ImportTable. path is in UTF-8.
     Gauge& load(const std::string& path);
     const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
+    // The most modules load takes in a host, from 1 to max_loaded_modules.
+    static void limit_modules(std::size_t count);
 
     void fail_system(std::int32_t key, bool failed = true);
     bool system_failed(std::int32_t key) const override { return failed_systems_.count(key) != 0; }
@@ -123,6 +125,7 @@ public:
 
 private:
     static PanelHost* active_;
+    static std::size_t module_limit_;
 
     gaugekit::PanelServices services_{};
     std::vector<std::unique_ptr<Gauge>> gauges_;
