@@ -38,16 +38,14 @@ protected:
     void SetUp() override
     {
         const std::vector<PanelPlacement> placements = {
-            {"p.cfg:2: gauge00", fixture_path("FixtureGauge"), "", 0, 10, 10, 0, 0, nullptr},
-            {"p.cfg:3: gauge01",
-             fixture_path("FixtureTwin"),
-             "fixture_gauge",
-             0,
-             40,
-             20,
-             2 * fixture_width,
-             2 * fixture_height,
-             nullptr},
+            {.where = "p.cfg:2: gauge00", .path = fixture_path("FixtureGauge"), .x = 10, .y = 10},
+            {.where = "p.cfg:3: gauge01",
+             .path = fixture_path("FixtureTwin"),
+             .gauge_name = "fixture_gauge",
+             .x = 40,
+             .y = 20,
+             .width = 2 * fixture_width,
+             .height = 2 * fixture_height},
         };
         panel = std::make_unique<Panel>(host, placements, std::vector<std::optional<Image>>{std::nullopt}, false);
         panel->start();
@@ -102,7 +100,7 @@ TEST(PanelRefusals, EveryGaugeThatCannotRunIsNamedAndNoneRuns)
 {
     PanelHost host;
     auto placed = [](const char* where, const char* module, const char* gauge_name) {
-        return PanelPlacement{where, fixture_path(module), gauge_name, 0, 0, 0, 0, 0, nullptr};
+        return PanelPlacement{.where = where, .path = fixture_path(module), .gauge_name = gauge_name};
     };
     try {
         Panel panel(host,
