@@ -137,3 +137,52 @@ TEST(PanelRefusals, AGaugeRefusedAtItsStartIsNamedBeforeAnyFrame)
     }
     EXPECT_TRUE(host.calls_to("update_elements").empty()) << "no frame ran";
 }
+
+// A panel that stops a gauge at fault, as the live window's does: that gauge
+// is named with its fault, called no more and crossed out at its placement,
+// while the other goes on.
+TEST(PanelStoppingGauges, AGaugeAtFaultIsStoppedAndCrossedOutWhileTheOtherGoesOn)
+{
+    PanelHost host;
+    const std::vector<PanelPlacement> placements = {
+        {.where = "p.cfg:2: gauge00", .path = fixture_path("FixtureFaulting")},
+        {.where = "p.cfg:3: gauge01", .path = fixture_path("FixtureWithVar"), .x = 80},
+    };
+    Panel panel(host, placements, {std::nullopt}, false);
+    panel.start();
+    panel.stop_failed_gauges();
+    panel.frame();
+    const Image before = panel.picture();
+    EXPECT_TRUE(panel.failures().empty());
+
+    host.set_variable(503, 1);  // the faulting fixture writes through a null pointer in update
+    panel.frame();
+    ASSERT_EQ(panel.failures().size(), 1u);
+    EXPECT_EQ(panel.failures()[0].rfind("p.cfg:2: gauge00: FixtureFaulting.gau: update: the module's code faulted", 0),
+              0u)
+        << panel.failures()[0];
+    const Image& after = panel.picture();
+    // Both diagonals meet at the box's centre, in the colour of its frame.
+    const int cx = fixture_width / 2, cy = fixture_height / 2;
+    EXPECT_NE(after.at(cx, cy), before.at(cx, cy));
+    EXPECT_EQ(after.at(cx, cy), after.at(0, 0));
+    EXPECT_EQ(after.at(cx, cy), after.at(fixture_width - 1, fixture_height - 1));
+    EXPECT_EQ(after.at(12, cy), before.at(12, cy)) << "off the cross the gauge's last picture stays";
+    for (int y = 0; y < fixture_height; ++y)
+        for (int x = 80; x < 80 + fixture_width; ++x) ASSERT_EQ(after.at(x, y), before.at(x, y)) << x << "," << y;
+
+    auto updates = [&](const std::string& module) {
+        int count = 0;
+        for (const auto& call : host.calls_to("lookup_var")) count += call.module == module;
+        return count;
+    };
+    host.clear_log();
+    panel.frame();
+    panel.frame();
+    panel.press(cx, cy);  // reaches nothing
+    panel.release();
+    EXPECT_EQ(updates("FixtureFaulting.gau"), 0);
+    EXPECT_EQ(updates("FixtureWithVar.gau"), 2);
+    EXPECT_TRUE(host.key_events().empty());
+    EXPECT_EQ(panel.failures().size(), 1u);
+}

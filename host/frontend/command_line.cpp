@@ -213,7 +213,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--set",
          .value = "VAR=VALUE",
-         .modes = pictures,
+         .modes = pictures | live,
          .repeats = true,
          .help = "hold a host variable, by id or name (oil_temperature_1=10166), at a raw value",
          .read =

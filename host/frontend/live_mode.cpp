@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,10 @@ struct Session {
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
     std::string tooltip_text;
-    std::string fault;             // the first gauge fault: the window closes with it
-    std::optional<Flight> flight;  // flown when the panel flies the default flight
+    std::string fault;                    // the first fault the panel cannot go on from: the window closes with it
+    std::size_t failures_shown = 0;       // the gauges stopped for a fault, as the title says them
+    std::optional<Flight> flight;         // flown when the panel flies the default flight
+    std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
     double frame_seconds = 0;
     long long frames = 0;
     std::string phase;
@@ -62,8 +65,30 @@ void note(const std::string& text)
     if (session->verbose) say(text);
 }
 
-// Runs the host's part of a window message; a gauge at fault closes the
-// window, since no exception may cross the system's code.
+void show_title()
+{
+    std::string text = session->title;
+    if (!session->holders.empty()) text += " - " + session->holders;
+    const std::vector<std::string>& failures = session->panel->failures();
+    for (std::size_t i = 0; i < session->failures_shown; ++i) text += (i ? "; " : " - stopped: ") + failures[i];
+    SetWindowTextW(session->window, to_wide(text).c_str());
+}
+
+// A gauge stopped for a fault, drawn crossed out by the panel: said, and
+// named with why in the window's title, while the others go on.
+void show_failures()
+{
+    const std::vector<std::string>& failures = session->panel->failures();
+    if (failures.size() == session->failures_shown) return;
+    for (std::size_t i = session->failures_shown; i < failures.size(); ++i)
+        say("stopped " + failures[i] + "; the other gauges go on");
+    session->failures_shown = failures.size();
+    show_title();
+}
+
+// Runs the host's part of a window message; a fault the panel does not
+// stop a gauge for closes the window, since no exception may cross the
+// system's code.
 template <typename Work>
 void guarded(Work work)
 {
@@ -73,7 +98,9 @@ void guarded(Work work)
     } catch (const std::exception& error) {  // a HostError, or the panel's own
         session->fault = error.what();
         DestroyWindow(session->window);
+        return;
     }
+    show_failures();
 }
 
 // Who moves the levers in the default flight: the pilot, until the user
@@ -93,7 +120,7 @@ void show_lever_holders()
     const std::string holders = lever_holders(*session->flight);
     if (holders == session->holders) return;
     session->holders = holders;
-    SetWindowTextW(session->window, to_wide(session->title + " - " + holders).c_str());
+    show_title();
     say(holders);
 }
 
@@ -102,7 +129,7 @@ void next_frame()
     const double start = now_seconds();
     if (session->flight) {
         const double time = double(session->frames) * session->frame_seconds;
-        fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, {});
+        fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, session->held);
         const std::string phase = Flight::phase(time);
         if (phase != session->phase) {
             session->phase = phase;
@@ -401,6 +428,7 @@ int live_mode(const CommandLine& line)
             for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
         }
         for (const auto& [id, value] : drive.preset) live.host.set_variable(id, value);
+        for (const auto& [id, value] : line.settings) live.host.set_variable(id, value), live.held[id] = value;
         try {
             live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
         } catch (const PanelError& error) {
@@ -427,7 +455,9 @@ int live_mode(const CommandLine& line)
         AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
         SetWindowPos(
             live.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+        live.panel->stop_failed_gauges();
         next_frame();
+        show_failures();
         UpdateWindow(live.window);
         live.next_due = now_seconds() + live.frame_seconds;
         SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
@@ -457,6 +487,9 @@ int live_mode(const CommandLine& line)
         }
         live.panel->kill();
         count_warnings(warnings);
+        // The run ends as one that failed.
+        for (const auto& failure : live.panel->failures()) std::fprintf(stderr, "panelhost: %s\n", failure.c_str());
+        if (!live.panel->failures().empty()) status = 1;
     } catch (const PanelError& error) {
         status = report(error.problems);
     } catch (const HostError& error) {

@@ -59,6 +59,24 @@ ModuleGauge gauge_name_of(PanelHost& scratch, const std::string& path)
     }
 }
 
+// A stopped gauge's mark over its box, inside clip: a red frame and both
+// diagonals, three pixels wide.
+void cross_out(Image& picture, Rect box, Rect clip)
+{
+    constexpr std::uint32_t red = 0xFFE01818;
+    const Rect area = intersection(box, clip);
+    const double w = box.width(), h = box.height(), diagonal = std::sqrt(w * w + h * h);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const double px = x - box.left + 0.5, py = y - box.top + 0.5;
+            const bool edge = px < 2 || py < 2 || px > w - 2 || py > h - 2;
+            const bool on_diagonal =
+                std::abs(py * w - px * h) <= 1.5 * diagonal || std::abs(py * w - (w - px) * h) <= 1.5 * diagonal;
+            if (edge || on_diagonal) picture.at(x, y) = red;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> modules_in(const std::string& folder)
@@ -339,10 +357,11 @@ void Panel::check_windows(std::vector<std::string>& problems, std::vector<std::s
 void Panel::frame()
 {
     for (Gauge* gauge : gauges_) {
+        if (failed(gauge)) continue;
         try {
             gauge->frame();
         } catch (const HostError& error) {
-            throw HostError(where_placed(*gauge) + error.what());
+            gauge_failed(*gauge, error);
         }
     }
 }
@@ -350,7 +369,28 @@ void Panel::frame()
 void Panel::kill()
 {
     for (Gauge* gauge : gauges_)
-        if (gauge->installed()) gauge->kill();
+        if (gauge->installed() && !failed(gauge)) gauge->kill();
+}
+
+bool Panel::failed(const Gauge* gauge) const
+{
+    return std::find(failed_gauges_.begin(), failed_gauges_.end(), gauge) != failed_gauges_.end();
+}
+
+void Panel::gauge_failed(const Gauge& gauge, const HostError& error)
+{
+    const std::string failure = where_placed(gauge) + error.what();
+    if (!stop_failed_) throw HostError(failure);
+    failed_gauges_.push_back(&gauge);
+    failures_.push_back(failure);
+    if (pressed_ && pressed_->gauge == &gauge) pressed_ = nullptr;
+}
+
+Rect Panel::placement_box(std::size_t i) const
+{
+    const PanelPlacement& placement = placements_[i];
+    const int left = windows_[std::size_t(placement.window)].left + placement.x;
+    return {left, placement.y, left + placement.width, placement.y + placement.height};
 }
 
 Rect Panel::window_rect(int window) const
@@ -385,10 +425,13 @@ const Image& Panel::picture()
         PlacedView& placed = views_[i];
         const Gauge& gauge = *placement.gauge;
         const DrawPlan& plan = gauge.plan();
-        const Rect box{windows_[std::size_t(placement.window)].left + placement.x,
-                       placement.y,
-                       windows_[std::size_t(placement.window)].left + placement.x + placement.width,
-                       placement.y + placement.height};
+        const Rect box = placement_box(i);
+        if (failed(&gauge)) {
+            // Its last picture stays, crossed out.
+            if (!placed.crossed_out) add_change(intersection(box, window_rect(placement.window)));
+            placed.crossed_out = true;
+            continue;
+        }
         const bool same_view = placed.view && placed.installation == gauge.installation() &&
                                placed.shown.width == plan.width && placed.shown.height == plan.height &&
                                placed.shown.elements.size() == plan.elements.size();
@@ -419,9 +462,10 @@ const Image& Panel::picture()
         blit_opaque(picture_, base_, 0, 0, rect);
         for (std::size_t i = 0; i < placements_.size(); ++i) {
             PlacedView& placed = views_[i];
-            if (!placed.view) continue;
             const Rect clip = intersection(rect, window_rect(placements_[i].window));
-            if (!intersection(clip, placed.view->box()).empty()) placed.view->paint(picture_, placed.shown, clip);
+            if (placed.view && !intersection(clip, placed.view->box()).empty())
+                placed.view->paint(picture_, placed.shown, clip);
+            if (placed.crossed_out) cross_out(picture_, placement_box(i), clip);
         }
     }
     return picture_;
@@ -463,8 +507,13 @@ void Panel::press(int x, int y)
     release();
     for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
         if (const auto point = in_gauge(*it, x, y, false)) {
+            if (failed(it->gauge)) return;  // a stopped gauge takes no press, and covers what lies under it
             pressed_ = &*it;
-            it->gauge->press(point->first, point->second);
+            try {
+                it->gauge->press(point->first, point->second);
+            } catch (const HostError& error) {
+                gauge_failed(*it->gauge, error);
+            }
             return;
         }
     }
@@ -474,13 +523,23 @@ void Panel::move(int x, int y)
 {
     if (!pressed_) return;
     const auto point = in_gauge(*pressed_, x, y, true);
-    pressed_->gauge->move(point->first, point->second);
+    try {
+        pressed_->gauge->move(point->first, point->second);
+    } catch (const HostError& error) {
+        gauge_failed(*pressed_->gauge, error);
+    }
 }
 
 void Panel::release()
 {
-    if (pressed_) pressed_->gauge->release();
+    PanelPlacement* pressed = pressed_;
     pressed_ = nullptr;
+    if (!pressed) return;
+    try {
+        pressed->gauge->release();
+    } catch (const HostError& error) {
+        gauge_failed(*pressed->gauge, error);
+    }
 }
 
 }  // namespace panelhost

@@ -99,6 +99,15 @@ public:
     void frame();  // update, generate and draw, every gauge
     void kill();
 
+    // From here on a gauge at fault is stopped rather than the panel (a
+    // live window's panel goes on): its routines are not called again, its
+    // placements are drawn crossed out, and its fault is kept. Until then a
+    // fault ends the panel's run as a HostError naming the gauge.
+    void stop_failed_gauges() { stop_failed_ = true; }
+    // "WHERE: MODULE: ROUTINE: what", a gauge stopped each, in the order
+    // they failed.
+    const std::vector<std::string>& failures() const { return failures_; }
+
     // The panel as a screen shows it, brought up to date: each placement's
     // elements drawn straight into it at the placement's size, over the
     // windows' backgrounds. Only the rectangles where something was drawn
@@ -133,10 +142,15 @@ private:
         std::unique_ptr<GaugeView> view;
         std::uint32_t installation = 0;
         DrawPlan shown;
+        bool crossed_out = false;  // drawn as its gauge's failure
     };
 
     std::string where_placed(const Gauge& gauge) const;  // "FILE:LINE: gaugeNN: " of its first placement
+    bool failed(const Gauge* gauge) const;
+    // A fault of gauge's: stops it, or raises the HostError for the panel.
+    void gauge_failed(const Gauge& gauge, const HostError& error);
     Rect window_rect(int window) const;
+    Rect placement_box(std::size_t i) const;  // on the panel, before its window cuts it
     void add_change(Rect rect);
 
     PanelHost& host_;
@@ -149,6 +163,9 @@ private:
     bool side_by_side_;
     int width_ = 0, height_ = 0;
     PanelPlacement* pressed_ = nullptr;
+    bool stop_failed_ = false;
+    std::vector<const Gauge*> failed_gauges_;
+    std::vector<std::string> failures_;
 };
 
 }  // namespace panelhost
