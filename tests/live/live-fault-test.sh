@@ -14,29 +14,8 @@ mkdir -p "$out"
 log=$out/live-fault.log
 rm -f "$log"
 
-fail() {
-    echo "live-fault-test: $*"
-    echo "--- panelhost's output ---"
-    cat "$log"
-    [ -z "$live" ] || kill "$live" 2>/dev/null
-    exit 1
-}
-
-poll() {
-    tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" && return 0
-        tries=$((tries - 1))
-        sleep 0.2
-    done
-    return 1
-}
-
-# The prefix's server afresh under this display, as the live window's test
-# does (both run alone).
-"$wine_run" --stop
-trap '"$wine_run" --stop' EXIT
+test_name=live-fault-test
+. "$(dirname "$0")/live-support.sh"
 
 # Each case: the faulting module, the value of variable 503 that makes it
 # fault in its update from the first frame on, and its fault; the other

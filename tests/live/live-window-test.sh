@@ -19,32 +19,8 @@ mkdir -p "$out"
 log=$out/live.log
 rm -f "$log"
 
-fail() {
-    echo "live-window-test: $*"
-    echo "--- panelhost's output ---"
-    cat "$log"
-    [ -z "$live" ] || kill "$live" 2>/dev/null
-    exit 1
-}
-
-# poll TRIES COMMAND...: runs COMMAND until it succeeds, TRIES times at most.
-poll() {
-    tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" && return 0
-        tries=$((tries - 1))
-        sleep 0.2
-    done
-    return 1
-}
-
-# The prefix's Wine server and its desktop program are started afresh under
-# this display, and stopped again at the end: a server that started without
-# one opens no window, and one whose display has gone serves no later
-# program. The test runs alone (RUN_SERIAL), so no other program uses it.
-"$wine_run" --stop
-trap '"$wine_run" --stop' EXIT
+test_name=live-window-test
+. "$(dirname "$0")/live-support.sh"
 
 rm -f "$capture"
 WINE_RUN_ALSA_CONFIG=$alsa_config "$wine_run" panelhost.exe --live --verbose --stats --preset cruise --gauges . "$panel" >"$log" 2>&1 &
