@@ -2,6 +2,12 @@
 // figure a ratio to a reference measured side by side with it (the machine
 // may be shared, so absolute times say little), as the minimum and median
 // over repeats:
+// - the panel as the screen shows it: a composed frame of the default
+//   flight, and a frame where nothing changed, against a plain copy of the
+//   panel's pixels, for the default panel and for its gauges side by side at
+//   their own size, twice it and half it; the page faults a frame after the
+//   first second; the memory of each placement against its scaled bitmaps
+//   (the live window's processor time is measured by live_bench.sh);
 // - a whole-panel frame of every module beside it, with every value
 //   changing every frame, against a plain copy of the same frames;
 // - every value, icon, text and mouse callback, at each x87 precision,
@@ -12,8 +18,8 @@
 // - the process's memory over a long run.
 //
 // Usage: panel_bench [--frames N] [PART...]
-//   N: the long run's frames (1000000); PART: panel, callbacks, placement,
-//   start-up, scaling, memory (all of them when none is named).
+//   N: the long run's frames (1000000); PART: screen, panel, callbacks,
+//   placement, start-up, scaling, memory (all of them when none is named).
 #include <windows.h>
 
 #include <psapi.h>
@@ -28,6 +34,9 @@
 #include <vector>
 
 #include "identifiers.h"
+#include "program/flight.h"
+#include "program/panel.h"
+#include "program/panel_run.h"
 #include "simulator/panel_host.h"
 
 namespace {
@@ -168,6 +177,226 @@ private:
     PanelHost& host_;
     std::vector<Sweep> sweeps_;
 };
+
+// ---- The panel as the screen shows it ----
+
+// The text of a file of the system Wine runs on, as its server reads it
+// (Wine's server opens files for its programs: "/proc/self" would be the
+// server's own).
+std::string system_file(const std::string& path)
+{
+    std::string text;
+    std::FILE* file = std::fopen(("Z:" + path).c_str(), "rb");
+    if (!file) return text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// This program's process id on the system Wine runs on: the process whose
+// first argument is this program and whose Wine prefix is this one's.
+// 0 when it cannot be told.
+long system_process_id()
+{
+    char own[MAX_PATH] = {}, prefix[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, own, MAX_PATH);
+    if (!GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH)) return 0;
+    std::string name = own;
+    name = name.substr(name.find_last_of("\\/") + 1);
+    const std::string prefix_entry = std::string("WINEPREFIX=") + prefix + '\0';
+    long found = 0;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        const long pid = std::atol(entry.cFileName);
+        if (pid <= 0) continue;
+        const std::string base = "/proc/" + std::string(entry.cFileName);
+        const std::string command = system_file(base + "/cmdline");
+        const std::string first = command.substr(0, command.find('\0'));
+        if (first.size() < name.size() || first.compare(first.size() - name.size(), name.size(), name) != 0) continue;
+        if (('\0' + system_file(base + "/environ")).find('\0' + prefix_entry) == std::string::npos) continue;
+        if (found) return 0;  // two of us: neither can be told
+        found = pid;
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// The process's minor page faults so far, as the system counts them
+// (Wine's own count stays 0); -1 when they cannot be read.
+long long page_faults()
+{
+    static const long pid = system_process_id();
+    if (!pid) return -1;
+    const std::string text = system_file("/proc/" + std::to_string(pid) + "/stat");
+    // After "pid (name) ": state ppid pgrp session tty tpgid flags minflt.
+    const std::size_t name_end = text.rfind(')');
+    long long minflt = -1;
+    if (name_end == std::string::npos ||
+        std::sscanf(text.c_str() + name_end + 2, "%*c %*d %*d %*d %*d %*d %*u %lld", &minflt) != 1)
+        return -1;
+    return minflt;
+}
+
+// A panel to measure: its placements, windows and layout.
+struct PanelSetup {
+    std::string label;
+    std::vector<PanelPlacement> placements;
+    std::vector<std::optional<Image>> backgrounds;
+    bool side_by_side = false;
+};
+
+// The default panel as its file places the gauges, and the same gauges side
+// by side at scale times their own size.
+std::vector<PanelSetup> panel_setups()
+{
+    std::vector<PanelSetup> setups(1);
+    setups[0].label = "default panel";
+    std::vector<std::string> problems, warnings;
+    read_panel(program_folder() + "default.cfg",
+               program_folder(),
+               setups[0].placements,
+               setups[0].backgrounds,
+               problems,
+               warnings);
+    if (!problems.empty()) throw HostError(problems.front());
+    // The gauges' own sizes, known once they have started.
+    std::vector<PanelPlacement> own;
+    {
+        PanelHost host;
+        Panel panel(host, setups[0].placements, setups[0].backgrounds, false);
+        panel.start();
+        own = panel.placements();
+        panel.kill();
+    }
+    for (double scale : {1.0, 2.0, 0.5}) {
+        PanelSetup setup;
+        char label[64];
+        std::snprintf(label, sizeof label, "side by side at %gx", scale);
+        setup.label = label;
+        setup.side_by_side = true;
+        for (const PanelPlacement& placement : own) {
+            PanelPlacement scaled = setups[0].placements[&placement - own.data()];
+            scaled.width = std::max(1, int(std::lround(placement.own_width * scale)));
+            scaled.height = std::max(1, int(std::lround(placement.own_height * scale)));
+            setup.placements.push_back(scaled);
+        }
+        setups.push_back(std::move(setup));
+    }
+    return setups;
+}
+
+volatile std::uint32_t copy_sink;
+
+// Frames against copies of the panel's pixels, summed over groups of frames.
+struct FrameTimes {
+    std::vector<double> ratios, frame_ms;
+    double compose = 0, copy = 0;     // the whole run's, in seconds
+    double updates = 0, picture = 0;  // every frame's gauge updates and drawing into the panel
+    double changed_pixels = 0;        // drawn again, summed over the frames
+    long long frames = 0, frames_with_changes = 0;
+    long long faults = 0;
+};
+
+void screen(const PanelSetup& setup)
+{
+    PanelHost host;
+    Panel panel(host, setup.placements, setup.backgrounds, setup.side_by_side);
+    panel.start();
+    const double dt = 1.0 / default_rate;
+    const std::size_t pixels = std::size_t(panel.width()) * panel.height();
+    std::vector<std::uint32_t> copy(pixels);
+    const int group = 75;  // frames a repeat
+
+    // frames of the panel, each after step (which moves the variables or
+    // not); the first second's frames are not counted.
+    auto measure = [&](long long frames, const std::function<void(long long)>& step) {
+        FrameTimes times;
+        double compose = 0, copying = 0;
+        long long faults_from = -1;
+        for (long long f = 0; f < frames; ++f) {
+            step(f);
+            const double start = seconds();
+            panel.frame();
+            const double updated = seconds();
+            const Image& picture = panel.picture();
+            const double composed = seconds();
+            std::memcpy(copy.data(), picture.pixels.data(), pixels * 4);
+            const double copied = seconds();
+            if (f < default_rate) {
+                faults_from = page_faults();
+                continue;
+            }
+            copy_sink = copy[std::size_t(f) % pixels];
+            compose += composed - start, copying += copied - composed;
+            times.picture += composed - updated, times.updates += updated - start;
+            double changed = 0;
+            for (const Rect& rect : panel.changed()) changed += double(rect.width()) * rect.height();
+            times.changed_pixels += changed;
+            times.frames_with_changes += changed > 0;
+            ++times.frames;
+            if (times.frames % group == 0) {
+                times.ratios.push_back(compose / copying);
+                times.frame_ms.push_back(compose / group * 1e3);
+                times.compose += compose, times.copy += copying;
+                compose = copying = 0;
+            }
+        }
+        times.faults = faults_from < 0 ? -1 : page_faults() - faults_from;
+        return times;
+    };
+    auto print = [&](const char* what, const FrameTimes& times) {
+        const Spread ratio = spread(times.ratios), ms = spread(times.frame_ms);
+        char faults[32] = "unknown";
+        if (times.faults >= 0)
+            std::snprintf(faults, sizeof faults, "%.2f", double(times.faults) / double(times.frames));
+        std::printf(
+            "  %-34s min %7.2f   median %7.2f   (frame %.3f ms, copy %.1f us median; %.1f %% of the pixels "
+            "drawn again a frame, %lld of %lld frames; drawing %.0f %% of the frame; %s page faults a frame)\n",
+            what,
+            ratio.min,
+            ratio.median,
+            ms.median,
+            times.copy / double(times.frames) * 1e6,
+            100.0 * times.changed_pixels / double(times.frames) / double(pixels),
+            times.frames_with_changes,
+            times.frames,
+            100.0 * times.picture / (times.picture + times.updates),
+            faults);
+    };
+
+    std::printf("Screen: %s, %d x %d pixels, %zu placements: update + draw into the panel / plain copy of its pixels\n",
+                setup.label.c_str(),
+                panel.width(),
+                panel.height(),
+                panel.placements().size());
+    // The default flight, start to end: every needle moving.
+    Flight flight;
+    for (const auto& [id, value] : flight.initial_variables()) host.set_variable(id, value);
+    const long long flight_frames = std::llround(Flight::length_seconds / dt);
+    print("the default flight",
+          measure(flight_frames, [&](long long f) { fly_frame(host, flight, double(f) * dt, dt, f == 0, {}); }));
+    // The variables held where the flight ended: nothing changes.
+    print("nothing changing", measure(default_rate + 15 * group, [](long long) {}));
+
+    double lowest = 1e300, highest = 0;
+    std::size_t bytes = 0, bitmap_bytes = 0;
+    for (std::size_t i = 0; i < panel.placements().size(); ++i) {
+        std::size_t bitmaps = 0;
+        const std::size_t memory = panel.placement_memory(i, bitmaps);
+        bytes += memory, bitmap_bytes += bitmaps;
+        const double ratio = double(memory) / double(std::max<std::size_t>(1, bitmaps));
+        lowest = std::min(lowest, ratio), highest = std::max(highest, ratio);
+    }
+    std::printf("  memory a placement / its scaled bitmaps: %.2f to %.2f (all %.0f KiB over %.0f KiB)\n\n",
+                lowest,
+                highest,
+                bytes / 1024.0,
+                bitmap_bytes / 1024.0);
+    panel.kill();
+}
 
 // ---- Whole panel ----
 
@@ -542,6 +771,8 @@ int main(int argc, char** argv)
         std::printf("Modules:");
         for (const std::string& path : paths) std::printf(" %s", stem(path).c_str());
         std::printf("\nFigures are ratios measured side by side, min and median of %d repeats.\n\n", repeats);
+        if (wanted("screen"))
+            for (const PanelSetup& setup : panel_setups()) screen(setup);
         if (wanted("panel")) whole_panel(paths);
         if (wanted("callbacks")) callbacks(paths);
         if (wanted("placement")) placements(paths);
@@ -552,6 +783,9 @@ int main(int argc, char** argv)
             scaling(dial != paths.end() ? *dial : paths.front());
         }
         if (wanted("memory")) long_run(paths, frames);
+    } catch (const PanelError& error) {
+        for (const std::string& problem : error.problems) std::fprintf(stderr, "panel_bench: %s\n", problem.c_str());
+        return 1;
     } catch (const HostError& error) {
         std::fprintf(stderr, "panel_bench: %s\n", error.what());
         return 1;

@@ -17,11 +17,15 @@ struct WatchedModule {
 };
 
 WatchedModule watched[max_loaded_modules];
+// The slots ever used are the first ones: a search stops at their end
+// (every module call looks for a fault of its threads).
+volatile std::size_t watched_end = 0;
 volatile DWORD host_thread = 0;
 
 WatchedModule* module_at(std::uintptr_t address)
 {
-    for (WatchedModule& module : watched) {
+    for (std::size_t i = 0, end = watched_end; i < end; ++i) {
+        WatchedModule& module = watched[i];
         const std::uintptr_t base = module.base;
         if (base != 0 && address >= base && address - base < module.size) return &module;
     }
@@ -59,7 +63,8 @@ void watch_module_threads()
 
 bool watch_module(std::uintptr_t base, std::size_t size)
 {
-    for (WatchedModule& module : watched) {
+    for (std::size_t i = 0; i < max_loaded_modules; ++i) {
+        WatchedModule& module = watched[i];
         if (module.base != 0) continue;
         module.size = size;
         module.has_fault = 0;
@@ -67,6 +72,7 @@ bool watch_module(std::uintptr_t base, std::size_t size)
         module.fault = {};
         MemoryBarrier();
         module.base = base;
+        if (i >= watched_end) watched_end = i + 1;
         return true;
     }
     return false;
@@ -80,7 +86,8 @@ void forget_module(std::uintptr_t base)
 
 bool take_thread_fault(std::uintptr_t base, Fault& fault)
 {
-    for (WatchedModule& module : watched) {
+    for (std::size_t i = 0, end = watched_end; i < end; ++i) {
+        WatchedModule& module = watched[i];
         if (module.base != base || !module.has_fault) continue;
         fault = module.fault;
         module.has_fault = 0;

@@ -1,0 +1,146 @@
+#!/bin/sh
+# The live window's processor time a frame against the floor: panelhost's
+# live window of the default panel, flying the default flight, and a minimal
+# program that paints a whole frame of the same size at the same rate
+# (minimal_window.exe), each run in turn under the same Wine server and the
+# same X server (an Xvfb of its own). For each run, the processor time
+# (user + system, from /proc/PID/stat) of the program, of the Wine server
+# and of the X server over the same stretch, after the first second, divided
+# by the frames the program ran in it; and the program's page faults a
+# frame. Run in the folder of the programs and modules:
+#
+#   live_bench.sh WINE_RUN WINESERVER WINE_PREFIX [REPEATS [SECONDS]]
+#
+# REPEATS: runs of each (3); SECONDS: the stretch measured (8).
+wine_run=$1
+wineserver=$2
+prefix=$3
+repeats=${4:-3}
+stretch=${5:-8}
+rate=18
+run_seconds=$((stretch + 3))
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/live-bench.XXXXXX") || exit 1
+xvfb=
+server=
+
+fail() {
+    echo "live_bench: $*" >&2
+    exit 1
+}
+
+finish() {
+    "$wine_run" --stop
+    [ -z "$server" ] || kill "$server" 2>/dev/null
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+# poll TRIES COMMAND...: runs COMMAND until it succeeds, TRIES times at most.
+poll() {
+    tries=$1
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" && return 0
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    return 1
+}
+
+# An X server of our own, on the first free display.
+Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+has_display() { [ -s "$work/display" ]; }
+poll 100 has_display || fail "Xvfb did not start"
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+# The prefix's Wine server started afresh under this display, by us, so
+# that its process is known.
+"$wine_run" --stop
+(
+    unset TMPDIR  # as wine-run does: the server's folder is found under the default
+    WINEPREFIX=$prefix exec "$wineserver" -f -p
+) &
+server=$!
+
+# processor_ticks PID: user + system time so far, in clock ticks.
+processor_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+page_faults() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $8 }'; }
+
+# The Windows program that the wine-run of pid $1 started: its child that
+# runs the program $2.
+program_of() {
+    for stat in /proc/[0-9]*/stat; do
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
+        [ "$(sed 's/.*) //' "$stat" 2>/dev/null | awk '{ print $2 }')" = "$1" ] || continue
+        case "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" in *"$2"*) echo "$pid"; return 0 ;; esac
+    done
+    return 1
+}
+
+ticks_a_second=$(getconf CLK_TCK)
+
+# measure NAME UP_PATTERN COMMAND...: runs COMMAND through wine-run, waits
+# for UP_PATTERN in its output and the first second after it, samples the
+# three processes over the stretch, waits for the end; prints
+# "NAME program_ms server_ms x_ms faults_a_frame frames" on fd 8.
+measure() {
+    name=$1
+    up=$2
+    shift 2
+    log=$work/$name.log
+    "$wine_run" "$@" >"$log" 2>&1 &
+    runner=$!
+    is_up() { grep -q "$up" "$log" || { kill -0 "$runner" 2>/dev/null || fail "$name ended: $(cat "$log")"; false; }; }
+    poll 600 is_up || fail "$name never showed its window"
+    program=$(program_of "$runner" "$1") || fail "no process of $1"
+    sleep 1
+    start_time=$(date +%s.%N)
+    p0=$(processor_ticks "$program") s0=$(processor_ticks "$server") x0=$(processor_ticks "$xvfb")
+    f0=$(page_faults "$program")
+    sleep "$stretch"
+    end_time=$(date +%s.%N)
+    p1=$(processor_ticks "$program") s1=$(processor_ticks "$server") x1=$(processor_ticks "$xvfb")
+    f1=$(page_faults "$program")
+    wait "$runner" || fail "$name ended with status $?: $(cat "$log")"
+    # The frames of the stretch at the rate the program's timer kept.
+    measured_rate=$(sed -n 's/.*the timer ran [0-9]* frames in [0-9.]* s: \([0-9.]*\) a second.*/\1/p' "$log")
+    [ -n "$measured_rate" ] || fail "$name gave no frame rate: $(cat "$log")"
+    awk -v name="$name" -v t0="$start_time" -v t1="$end_time" -v rate="$measured_rate" -v hz="$ticks_a_second" \
+        -v p="$((p1 - p0))" -v s="$((s1 - s0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" 'BEGIN {
+            frames = (t1 - t0) * rate
+            ms = 1000 / hz / frames
+            printf "%s %.3f %.3f %.3f %.2f %.0f\n", name, p * ms, s * ms, x * ms, f / frames, frames
+        }' >&8
+}
+
+echo "Live window of default.cfg against a minimal program painting a frame of the same size, $rate a second,"
+echo "processor time a frame over $stretch s after the first second (program + Wine server + X server, ms):"
+exec 8>"$work/figures"
+for r in $(seq "$repeats"); do
+    measure live '^live: panel at screen' panelhost.exe --live --stats --seconds "$run_seconds" default.cfg
+    size=$(sed -n 's/^live: panel at screen [0-9-]*,[0-9-]*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p' "$work/live.log" | tr -d '\r')
+    [ -n "$size" ] || fail "panelhost gave no panel size"
+    # shellcheck disable=SC2086
+    measure minimal '^minimal: window up' minimal_window.exe $size "$rate" "$run_seconds"
+done
+exec 8>&-
+awk '
+    { total = $2 + $3 + $4 }
+    $1 == "live" { live = total; lp = $2; ls = $3; lx = $4; lf = $5; n = $6 }
+    $1 == "minimal" {
+        ratio = live / total
+        printf "  run %d: live %.2f (%.2f + %.2f + %.2f, %.2f page faults a frame, %d frames)   minimal %.2f (%.2f + %.2f + %.2f, %.2f page faults a frame)   ratio %.2f\n",
+            ++runs, live, lp, ls, lx, lf, n, total, $2, $3, $4, $5, ratio
+        ratios[runs] = ratio
+    }
+    END {
+        if (!runs) exit 1
+        for (i = 1; i <= runs; ++i) for (j = i + 1; j <= runs; ++j) if (ratios[j] < ratios[i]) { t = ratios[i]; ratios[i] = ratios[j]; ratios[j] = t }
+        printf "  live window / minimal program: min %.2f   median %.2f   max %.2f\n", ratios[1], ratios[int((runs + 1) / 2)], ratios[runs]
+    }' "$work/figures"
