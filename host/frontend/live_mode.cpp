@@ -267,12 +267,13 @@ LRESULT CALLBACK tooltip_routine(HWND window, UINT message, WPARAM wparam, LPARA
     return 0;
 }
 
-// What lies under a point of the window: its cursor and tooltip.
+// What lies under a point of the window: its cursor and tooltip. A gauge
+// stopped for a fault offers neither: nothing of it answers any more.
 MouseHit hit_at(int x, int y)
 {
     int gauge_x = 0, gauge_y = 0;
     const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
-    return placement ? placement->gauge->hit_test(gauge_x, gauge_y) : MouseHit{};
+    return placement && !placement->gauge->failed() ? placement->gauge->hit_test(gauge_x, gauge_y) : MouseHit{};
 }
 
 void set_cursor(std::int32_t cursor)
