@@ -49,6 +49,7 @@ struct Session {
     std::string phase;
     std::string title;               // the window's title before who holds the levers
     std::string holders;             // who holds the levers, as the title says it
+    int holders_taken = -1;          // of how many levers taken over holders says it
     double close_after = 0;          // seconds of panel time; 0 runs until the window is closed
     std::vector<double> frame_work;  // each frame's update, draw and paint, in seconds
     double next_due = 0;             // when the next frame is due, on now_seconds()
@@ -117,6 +118,9 @@ std::string lever_holders(const Flight& flight)
 
 void show_lever_holders()
 {
+    const int taken = session->flight->levers_taken_count();
+    if (taken == session->holders_taken) return;
+    session->holders_taken = taken;
     const std::string holders = lever_holders(*session->flight);
     if (holders == session->holders) return;
     session->holders = holders;
@@ -416,6 +420,10 @@ int live_mode(const CommandLine& line)
     session = &live;
     live.verbose = line.verbose;
     live.close_after = line.seconds.value_or(0);
+    // The frames' times are kept for the whole run: room from the start for
+    // the run's frames, up to an hour's, so that a frame does not grow them.
+    const double hour = 3600;
+    live.frame_work.reserve(std::size_t(std::min(live.close_after > 0 ? live.close_after : hour, hour) * rate) + 1);
     std::string& title = live.title;
     title = "panelhost:";
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);

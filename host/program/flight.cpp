@@ -90,9 +90,10 @@ std::vector<VariableSetting> Flight::initial_variables() const
     return settings;
 }
 
-std::vector<KeyPress> Flight::pilot(double from, double to, const std::function<double(std::int32_t)>& read)
+const std::vector<KeyPress>& Flight::pilot(double from, double to, const std::function<double(std::int32_t)>& read)
 {
-    std::vector<KeyPress> presses;
+    std::vector<KeyPress>& presses = presses_;
+    presses.clear();
     const std::int32_t lever_vars[3] = {hv::throttle_lever_1, hv::propeller_lever_1, hv::mixture_lever_1};
     for (int e = 0; e < 2; ++e)
         for (int l = 0; l < 3; ++l)
@@ -140,6 +141,14 @@ std::vector<std::string> Flight::levers_taken_over() const
         for (int l = 0; l < 3; ++l)
             if (taken_over_[e][l]) taken.push_back(std::string(names[l]) + " " + std::to_string(e + 1));
     return taken;
+}
+
+int Flight::levers_taken_count() const
+{
+    int count = 0;
+    for (const auto& engine : taken_over_)
+        for (bool taken : engine) count += taken;
+    return count;
 }
 
 void Flight::advance(double time, double dt, const EngineLevers (&levers)[2])
@@ -190,9 +199,10 @@ void Flight::advance(double time, double dt, const EngineLevers (&levers)[2])
     }
 }
 
-std::vector<VariableSetting> Flight::variables() const
+const std::vector<VariableSetting>& Flight::variables() const
 {
-    std::vector<VariableSetting> out;
+    std::vector<VariableSetting>& out = variables_;
+    out.clear();
     for (int e = 0; e < 2; ++e) {
         const EngineState& engine = engines_[e];
         const std::int32_t offset = e * gaugekit::engine_2_offset;

@@ -47,17 +47,22 @@ public:
     // for take-off. A lever that read finds away from where the pilot last
     // put it has been moved by someone else (a drag on the lever quadrant,
     // a scenario's key): the pilot leaves that lever alone from then on.
-    std::vector<KeyPress> pilot(double from, double to, const std::function<double(std::int32_t)>& read);
+    // The list is the flight's own, kept from call to call so that a frame
+    // allocates nothing; valid until the next call.
+    const std::vector<KeyPress>& pilot(double from, double to, const std::function<double(std::int32_t)>& read);
 
     // The levers the pilot has left to someone else, e.g. "throttle 1",
     // in the order throttle, propeller, mixture of engine 1, then engine 2.
     std::vector<std::string> levers_taken_over() const;
+    // How many levers the pilot has left: the list above changes with it.
+    int levers_taken_count() const;
 
     // Moves the engines on by dt seconds to time, with the levers as given.
     void advance(double time, double dt, const EngineLevers (&levers)[2]);
 
-    // Every variable the flight produces (not the levers), in raw units.
-    std::vector<VariableSetting> variables() const;
+    // Every variable the flight produces (not the levers), in raw units; the
+    // flight's own list, as pilot's, valid until the next call.
+    const std::vector<VariableSetting>& variables() const;
 
     const EngineState& engine(int index) const { return engines_[index]; }
     double altitude_feet() const { return altitude_; }
@@ -78,6 +83,8 @@ private:
     // each engine), and which ones someone else has moved since.
     double put_[2][3];
     bool taken_over_[2][3] = {};
+    std::vector<KeyPress> presses_;
+    mutable std::vector<VariableSetting> variables_;
 };
 
 }  // namespace panelhost

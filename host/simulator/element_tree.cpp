@@ -106,8 +106,7 @@ void Gauge::update_elements()
     auto evaluate = [&](const HostElement& element, const char* which, ModuleVar& var, ValueCallback callback) {
         refresh(var);
         if (!callback) return var.value;
-        return call_back(std::string(which) + " of element " + element.path,
-                         [&] { return module_call(callback, &var); });
+        return call_back({which, "element", element.path}, [&] { return module_call(callback, &var); });
     };
     for (auto& element : elements_) {
         ElementHeader* record = element->record;
@@ -136,10 +135,10 @@ void Gauge::update_elements()
             if (TextCallback callback = string->callback) {
                 prepare_text_buffer(*string, element->text_buffer);
                 const double value = element->shown;
-                element->shown = call_back("text callback of element " + element->path,
+                element->shown = call_back({"text callback", "element", element->path},
                                            [&] { return module_call(callback, value); });
                 validator_.check_text_buffer(*element);
-                element->text = text_of(element->text_buffer);
+                read_text(element->text_buffer, element->text);
             }
             break;
         }

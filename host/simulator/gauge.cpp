@@ -26,7 +26,7 @@ std::string Gauge::where_in_module(std::uint32_t address) const
     return where;
 }
 
-void Gauge::call_module(const std::string& routine, const std::function<void()>& call)
+void Gauge::call_module(Routine routine, ModuleCode call)
 {
     if (failed()) throw HostError(pending_error_);
     set_module_control_word(x87_control_word_for(host_.module_precision()));
@@ -34,17 +34,17 @@ void Gauge::call_module(const std::string& routine, const std::function<void()>&
     if (failed()) throw HostError(pending_error_);
 }
 
-bool Gauge::run_module_code(const std::string& routine, const std::function<void()>& call)
+bool Gauge::run_module_code(Routine routine, ModuleCode call)
 {
     RunningGauge running(*this, module_name_, routine);
     const unsigned short control_word = x87_control_word();
     const unsigned int mxcsr = __builtin_ia32_stmxcsr();
     Fault fault;
     CallWatch watch;
-    if (call_protected(call, fault)) {
+    if (call_protected(call.run, call.code, fault)) {
         if (watch.found) report(routine, watch.anomalies);
         if (take_thread_fault(image().base, fault))
-            fail(describe(routine,
+            fail(describe(routine.text(),
                           "a thread the module started faulted at " + where_in_module(fault.address) + ": " +
                               fault_description(fault)));
         return !failed();
@@ -52,7 +52,7 @@ bool Gauge::run_module_code(const std::string& routine, const std::function<void
     set_x87_control_word(control_word);
     __builtin_ia32_ldmxcsr(mxcsr);
     running.reinstate();
-    fail(describe(routine,
+    fail(describe(routine.text(),
                   "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)));
     return false;
 }
@@ -61,10 +61,10 @@ bool Gauge::run_module_code(const std::string& routine, const std::function<void
 // what it was given: the host has its own back, but the gauge's state is
 // past trusting. One that changed the floating-point setting is set right
 // and named once.
-void Gauge::report(const std::string& routine, const CallAnomalies& anomalies)
+void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
 {
     if (anomalies.stack_off()) {
-        fail(describe(routine,
+        fail(describe(routine.text(),
                       "the module's code returned with the stack pointer " +
                           std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
                           " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
@@ -80,7 +80,7 @@ void Gauge::report(const std::string& routine, const CallAnomalies& anomalies)
     if (anomalies.mxcsr_left != anomalies.mxcsr_entry)
         changed += (changed.empty() ? "" : " and ") + std::string("MXCSR ") + address_text(anomalies.mxcsr_left) +
                    " (it ran with " + address_text(anomalies.mxcsr_entry) + ")";
-    host_.warn(describe(routine, "the module's code left " + changed + "; the host set it back"));
+    host_.warn(describe(routine.text(), "the module's code left " + changed + "; the host set it back"));
 }
 
 void Gauge::query()

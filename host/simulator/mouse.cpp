@@ -55,7 +55,7 @@ void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
     };
     mouse_position_ = {relative(x, area.x), relative(y, area.y)};
     MouseCallback callback = area.rect->callback;
-    call_module("mouse callback of mouse list record " + std::to_string(area.index + 1),
+    call_module({"mouse callback", "mouse list record", int(area.index + 1)},
                 [&] { last_mouse_result_ = module_call(callback, &mouse_position_, flags); });
 }
 
@@ -77,8 +77,7 @@ void Gauge::press(int x, int y)
         deliver(area, x, y, event);
     } else if (area.rect->event_id != 0) {
         // The host acts for the gauge: the key event is logged as its own.
-        RunningGauge acting_for(
-            *this, module_name_, "key event of mouse list record " + std::to_string(area.index + 1));
+        RunningGauge acting_for(*this, module_name_, {"key event", "mouse list record", int(area.index + 1)});
         host_.perform_key_event(area.rect->event_id, 0, true);
     }
 }

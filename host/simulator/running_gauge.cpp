@@ -11,8 +11,44 @@ namespace {
 
 RunningGauge* innermost = nullptr;
 char context_text[256] = "";
-// "<module>: <routine>" of the innermost guard, for the lines below.
-char running_text[256] = "";
+
+// Puts texts one after another into a fixed buffer, cutting what does not
+// fit; the buffer always ends with a NUL.
+class Writer {
+public:
+    Writer(char* buffer, std::size_t size) : at_(buffer), left_(size - 1) { *at_ = '\0'; }
+    ~Writer() { *at_ = '\0'; }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    Writer& operator<<(const char* text)
+    {
+        for (; *text && left_; --left_) *at_++ = *text++;
+        return *this;
+    }
+    Writer& operator<<(int number)
+    {
+        char digits[12];
+        char* first = digits + sizeof digits;
+        *--first = '\0';
+        unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
+        do *--first = char('0' + value % 10), value /= 10;
+        while (value);
+        if (number < 0) *--first = '-';
+        return *this << static_cast<const char*>(first);
+    }
+    Writer& operator<<(const Routine& routine)
+    {
+        *this << routine.name;
+        if (!routine.kind) return *this;
+        *this << " of " << routine.kind << " ";
+        return routine.object ? *this << routine.object : *this << routine.number;
+    }
+
+private:
+    char* at_;
+    std::size_t left_;
+};
 
 // When the outermost guard began, for the watchdog; 0 while no module code
 // runs.
@@ -25,7 +61,15 @@ HANDLE watchdog = nullptr;
 void RunningGauge::end_run(const char* what)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "panelhost: %s: %s\n", running_text[0] ? running_text : "a module", what);
+    {
+        Writer out(line, sizeof line);
+        out << "panelhost: ";
+        if (const RunningGauge* running = innermost)
+            out << running->module_.c_str() << ": " << running->routine_;
+        else
+            out << "a module";
+        out << ": " << what << "\n";
+    }
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
     TerminateProcess(GetCurrentProcess(), 1);
@@ -74,43 +118,37 @@ RunningGauge::HostWork::~HostWork()
     if (began_ != 0) call_began = (began_ + (GetTickCount() - paused_at_)) | 1;
 }
 
-RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, std::string routine)
-    : gauge_(gauge), module_(module), routine_(std::move(routine)), outer_(innermost)
+std::string Routine::text() const
+{
+    std::string text = name;
+    if (kind) text = text + " of " + kind + " " + (object ? std::string(object) : std::to_string(number));
+    return text;
+}
+
+RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, Routine routine)
+    : gauge_(gauge), module_(module), routine_(routine), outer_(innermost)
 {
     // Module code runs from here: the clock runs unless an outer call's
     // clock already does.
     if (call_began == 0) call_began = GetTickCount() | 1, started_clock_ = true;
     innermost = this;
-    describe_innermost();
 }
 
 RunningGauge::~RunningGauge()
 {
     if (started_clock_) call_began = 0;
     innermost = outer_;
-    describe_innermost();
 }
 
-void RunningGauge::reinstate()
-{
-    innermost = this;
-    describe_innermost();
-}
+void RunningGauge::reinstate() { innermost = this; }
 
 Gauge* RunningGauge::current() { return innermost ? &innermost->gauge_ : nullptr; }
 
-const char* RunningGauge::context() { return context_text; }
-
-void RunningGauge::describe_innermost()
+const char* RunningGauge::context()
 {
-    if (!innermost) {
-        context_text[0] = '\0';
-        running_text[0] = '\0';
-        return;
-    }
-    std::snprintf(running_text, sizeof running_text, "%s: %s", innermost->module_.c_str(), innermost->routine_.c_str());
-    std::snprintf(
-        context_text, sizeof context_text, "in %s, %s", innermost->module_.c_str(), innermost->routine_.c_str());
+    Writer out(context_text, sizeof context_text);
+    if (const RunningGauge* running = innermost) out << "in " << running->module_.c_str() << ", " << running->routine_;
+    return context_text;
 }
 
 }  // namespace panelhost

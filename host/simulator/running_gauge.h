@@ -3,9 +3,11 @@
 // A RunningGauge lives on the host's stack for exactly as long as the host
 // has handed control to a module's code. The services that carry no gauge
 // argument find their gauge through it, and a crash handler can name it:
-// context() is kept ready in a fixed buffer, so that reading it needs no
-// allocation. Guards nest (a value callback runs inside the module's
-// update routine); the innermost one is the code that is running.
+// the guard keeps pointers to the parts of its text, which context() puts
+// together in a fixed buffer only when asked, so that naming the code costs
+// nothing while it runs and reading it needs no allocation. Guards nest (a
+// value callback runs inside the module's update routine); the innermost
+// one is the code that is running.
 #pragma once
 
 #include <string>
@@ -14,18 +16,37 @@ namespace panelhost {
 
 class Gauge;
 
+// What the host called, as its parts: "update"; "value callback" of
+// "element" "root.next_list[0]"; "mouse callback" of "mouse list record" 3.
+// Holds pointers only: the texts must outlast every use of it.
+struct Routine {
+    Routine(const char* name) : name(name) {}
+    Routine(const char* name, const char* kind, const std::string& object)
+        : name(name), kind(kind), object(object.c_str())
+    {
+    }
+    Routine(const char* name, const char* kind, int number) : name(name), kind(kind), number(number) {}
+
+    // "value callback of element root.next_list[0]", for a message.
+    std::string text() const;
+
+    const char* name;
+    const char* kind = nullptr;    // what it is called on, when anything
+    const char* object = nullptr;  // which one, by name,
+    int number = 0;                // or else by number
+};
+
 class RunningGauge {
 public:
     // module: the gauge's module file name, kept for the crash handler's
-    // text; routine: what the host called, e.g. "update" or "value
-    // callback of element root.next_list[0]".
-    RunningGauge(Gauge& gauge, const std::string& module, std::string routine);
+    // text; routine: what the host called.
+    RunningGauge(Gauge& gauge, const std::string& module, Routine routine);
     ~RunningGauge();
     RunningGauge(const RunningGauge&) = delete;
     RunningGauge& operator=(const RunningGauge&) = delete;
 
     Gauge& gauge() const { return gauge_; }
-    const std::string& routine() const { return routine_; }
+    const Routine& routine() const { return routine_; }
 
     // Makes this guard the innermost again: after a fault, guards of the
     // code abandoned on the stack are gone without having run.
@@ -36,7 +57,7 @@ public:
 
     // "in <module>, <routine>" of the innermost guard, or "" when no
     // module code runs: the context of the process's last-chance handler,
-    // safe to read from an exception handler.
+    // safe to read from an exception handler. Valid until the next call.
     static const char* context();
 
     // Ends the run when the outermost module code has run this long
@@ -76,11 +97,9 @@ public:
     static const void* exit_process_replacement();
 
 private:
-    static void describe_innermost();
-
     Gauge& gauge_;
     const std::string& module_;
-    std::string routine_;
+    Routine routine_;
     RunningGauge* outer_;
     bool started_clock_ = false;
 };

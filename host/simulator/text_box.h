@@ -28,9 +28,9 @@ void prepare_text_buffer(gaugekit::StringElement& record, TextBuffer& buffer);
 // left no NUL in it), or nothing.
 std::string text_buffer_problem(const TextBuffer& buffer);
 
-// The NUL-terminated text the callback wrote; never more than the buffer
-// holds before its last byte.
-std::string text_of(const TextBuffer& buffer);
+// The NUL-terminated text the callback wrote, put into text in the storage
+// it has; never more than the buffer holds before its last byte.
+void read_text(const TextBuffer& buffer, std::string& text);
 
 // What a text box's picture depends on besides its text: the same style
 // and text draw the same pixels.

@@ -36,9 +36,9 @@ std::string text_buffer_problem(const TextBuffer& buffer)
     return "";
 }
 
-std::string text_of(const TextBuffer& buffer)
+void read_text(const TextBuffer& buffer, std::string& text)
 {
-    return std::string(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
+    text.assign(buffer.bytes, strnlen(buffer.bytes, sizeof buffer.bytes - 1));
 }
 
 TextStyle TextStyle::of(const gaugekit::StringElement& record)
