@@ -303,6 +303,7 @@ struct FrameTimes {
 void screen(const PanelSetup& setup)
 {
     PanelHost host;
+    host.keep_log(false);  // as a panel on the screen runs
     Panel panel(host, setup.placements, setup.backgrounds, setup.side_by_side);
     panel.start();
     const double dt = 1.0 / default_rate;

@@ -418,6 +418,7 @@ int live_mode(const CommandLine& line)
 
     Session live;
     session = &live;
+    live.host.keep_log(false);
     live.verbose = line.verbose;
     live.close_after = line.seconds.value_or(0);
     // The frames' times are kept for the whole run: room from the start for

@@ -205,6 +205,7 @@ int picture_mode(const CommandLine& line)
 
     try {
         PanelHost host;
+        host.keep_log(false);
         for (const auto& [id, value] : drive.preset) host.set_variable(id, value);
         std::unique_ptr<Panel> made;
         try {

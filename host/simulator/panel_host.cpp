@@ -71,20 +71,23 @@ std::vector<ServiceCall> PanelHost::calls_to(const std::string& service) const
     return calls;
 }
 
-void PanelHost::record(const char* service, std::vector<std::uint32_t> args)
+void PanelHost::record(const char* service, std::initializer_list<std::uint32_t> args)
 {
+    if (!keeps_log_) return;
     const Gauge* running = RunningGauge::current();
     keep_window(log_, log_limit_);
-    log_.push_back({running ? running->module_name() : std::string(), service, std::move(args)});
+    log_.push_back({running ? running->module_name() : std::string(), service, std::vector<std::uint32_t>(args)});
 }
 
 // Key events this host knows: the lever events set their lever, the pitot
 // heat toggle flips its switch. Others are logged and otherwise ignored.
 void PanelHost::perform_key_event(std::uint32_t event_id, std::uint32_t value, bool from_mouse_rect)
 {
-    const Gauge* running = RunningGauge::current();
-    keep_window(key_events_, log_limit_);
-    key_events_.push_back({running ? running->module_name() : std::string(), event_id, value, from_mouse_rect});
+    if (keeps_log_) {
+        const Gauge* running = RunningGauge::current();
+        keep_window(key_events_, log_limit_);
+        key_events_.push_back({running ? running->module_name() : std::string(), event_id, value, from_mouse_rect});
+    }
     namespace ke = gaugekit::key_event;
     namespace hv = gaugekit::host_var;
     static const std::map<std::uint32_t, std::int32_t> lever_of = {

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +94,10 @@ public:
     std::vector<ServiceCall> calls_to(const std::string& service) const;
     void clear_log() { log_.clear(), key_events_.clear(); }
     const std::vector<KeyEvent>& key_events() const { return key_events_; }
+    // Whether the host keeps the two lists at all (it does unless told): a
+    // panel on the screen reads neither, and keeping none spares each frame
+    // the allocations and fresh pages of its entries.
+    void keep_log(bool keep) { keeps_log_ = keep; }
 
     X87Precision x87_precision = X87Precision::extended;
     X87Precision module_precision() const override { return x87_precision; }
@@ -108,7 +113,7 @@ public:
     // ---- What the services need of the host ----
 
     // Logs a service call, on behalf of the gauge whose code is running.
-    void record(const char* service, std::vector<std::uint32_t> args);
+    void record(const char* service, std::initializer_list<std::uint32_t> args);
     void perform_key_event(std::uint32_t event_id, std::uint32_t value, bool from_mouse_rect) override;
 
     // The gauge a service concerns. When no gauge has that root element or
@@ -135,6 +140,7 @@ private:
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
     std::size_t log_limit_ = default_log_limit;
+    bool keeps_log_ = true;
     std::vector<std::string> warnings_;
 };
 
