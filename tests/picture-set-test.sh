@@ -71,7 +71,14 @@ kill)
             kill -KILL $(ps -o pid=,comm= --ppid $runner | awk '$2 != "sh" { print $1 }')
         fi
         wait $runner
-        sleep 0.2  # Wine's server closes the dead program's files
+        # Wine's server closes the dead program's files, and with them
+        # goes what was marked to be deleted: in its own time on a busy
+        # machine, so it is waited for (ten seconds at most).
+        tries=0
+        while [ -n "$(temporaries "$out")" ] && [ "$tries" -lt 200 ]; do
+            tries=$((tries + 1))
+            sleep 0.05
+        done
         left=$(temporaries "$out")
         [ -z "$left" ] || fail "a kill at $moment ($signal) left $left"
         if [ -n "$(ls -A "$out" 2>/dev/null)" ]; then
