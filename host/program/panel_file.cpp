@@ -132,6 +132,9 @@ std::string excerpt(const std::string& text)
     return text.substr(0, cut) + "...";
 }
 
+namespace {
+
+// The one message for a text that is not plain text of bytes, or "".
 std::string not_plain_text(const std::string& file, const std::string& text)
 {
     const bool marked = text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0;
@@ -140,6 +143,7 @@ std::string not_plain_text(const std::string& file, const std::string& text)
     return line_error(file, 1, "the file is written in UTF-16; save it as plain text (ANSI or UTF-8)");
 }
 
+// What is wrong with a line that holds a control character, or "".
 std::string control_character(const std::string& line)
 {
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -152,6 +156,29 @@ std::string control_character(const std::string& line)
         }
     }
     return "";
+}
+
+}  // namespace
+
+bool plain_lines(const std::string& file, const std::string& text, std::vector<TextLine>& lines,
+                 std::vector<std::string>& errors)
+{
+    lines.clear();
+    if (const std::string wrong = not_plain_text(file, text); !wrong.empty()) {
+        errors.push_back(wrong);
+        return false;
+    }
+    std::istringstream stream(text);
+    std::string raw;
+    for (int number = 1; std::getline(stream, raw); ++number) {
+        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+        if (const std::string control = control_character(raw); !control.empty()) {
+            errors.push_back(line_error(file, number, control));
+            continue;
+        }
+        lines.push_back({number, std::move(raw)});
+    }
+    return true;
 }
 
 void sort_by_line(std::vector<std::string>& problems)
@@ -198,12 +225,8 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
 {
     const std::size_t errors_before = errors.size();
     out = {};
-    if (const std::string wrong = not_plain_text(file, text); !wrong.empty()) {
-        errors.push_back(wrong);
-        return false;
-    }
-    std::istringstream lines(text);
-    std::string raw;
+    std::vector<TextLine> lines;
+    if (!plain_lines(file, text, lines, errors)) return false;
     int number = 0;
     PanelWindow* window = nullptr;
     bool in_window = false;
@@ -211,14 +234,9 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
     std::map<std::string, int> sections_seen;  // upper-cased name, line
     std::map<std::string, int> keys_seen;      // in the current window
     auto wrong = [&](const std::string& what) { errors.push_back(line_error(file, number, what)); };
-    while (std::getline(lines, raw)) {
-        ++number;
-        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
-        if (const std::string control = control_character(raw); !control.empty()) {
-            wrong(control);
-            continue;
-        }
-        const std::string line = without_comment(raw);
+    for (const TextLine& raw : lines) {
+        number = raw.number;
+        const std::string line = without_comment(raw.text);
         if (line.empty()) continue;
         if (line[0] == '[') {
             if (line.back() != ']') {

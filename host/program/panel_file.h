@@ -53,13 +53,20 @@ std::string line_error(const std::string& file, int line, const std::string& wha
 // text as a message quotes it: whole when short, else its start and "...".
 std::string excerpt(const std::string& text);
 
-// The one message for a text that is not plain text of bytes (UTF-16 is
-// the one such file a text editor makes), or "" for text.
-std::string not_plain_text(const std::string& file, const std::string& text);
+// A line of a panel or scenario file, numbered from 1.
+struct TextLine {
+    int number;
+    std::string text;
+};
 
-// What is wrong with a line that holds a control character (a NUL, say),
-// or "" when it holds none. A tab is a blank.
-std::string control_character(const std::string& line);
+// The lines of the text of file, as both readers take them: a text that is
+// not plain text of bytes (UTF-16 is the one such file a text editor makes)
+// gets one message and no lines; a line holding a control character (a NUL,
+// say; a tab is a blank) gets its message and is left out; a UTF-8 byte
+// order mark is taken off the first line. Returns false for a text that
+// is not plain text; every message goes to errors.
+bool plain_lines(const std::string& file, const std::string& text, std::vector<TextLine>& lines,
+                 std::vector<std::string>& errors);
 
 // problems in the order of the files' lines ("FILE:LINE: ..."), each file
 // where it first appears; a message without a line keeps its place.

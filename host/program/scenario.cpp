@@ -116,21 +116,11 @@ bool parse_scenario(const std::string& file, const std::string& text, std::vecto
 {
     const std::size_t errors_before = errors.size();
     out.clear();
-    if (const std::string wrong = not_plain_text(file, text); !wrong.empty()) {
-        errors.push_back(wrong);
-        return false;
-    }
-    std::istringstream lines(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(lines, raw)) {
-        ++number;
-        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
-        if (const std::string control = control_character(raw); !control.empty()) {
-            errors.push_back(line_error(file, number, control));
-            continue;
-        }
-        std::istringstream stream(raw.substr(0, raw.find('#')));
+    std::vector<TextLine> lines;
+    if (!plain_lines(file, text, lines, errors)) return false;
+    for (const TextLine& raw : lines) {
+        const int number = raw.number;
+        std::istringstream stream(raw.text.substr(0, raw.text.find('#')));
         std::vector<std::string> words;
         for (std::string word; stream >> word;) words.push_back(word);
         if (words.empty()) continue;
