@@ -44,7 +44,6 @@ PanelHost::~PanelHost()
 
 void PanelHost::warn(const std::string& message)
 {
-    warnings_.push_back(message);
     std::fprintf(stderr, "panelhost: warning: %s\n", message.c_str());
     std::fflush(stderr);
 }

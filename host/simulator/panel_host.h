@@ -104,9 +104,8 @@ public:
 
     gaugekit::PanelServices& services_table() override { return services_; }
 
-    // Printed to standard error as "panelhost: warning: <message>", and kept.
+    // Printed to standard error as "panelhost: warning: <message>".
     void warn(const std::string& message) override;
-    const std::vector<std::string>& warnings() const { return warnings_; }
 
     static PanelHost* active() { return active_; }
 
@@ -141,7 +140,6 @@ private:
     std::vector<KeyEvent> key_events_;
     std::size_t log_limit_ = default_log_limit;
     bool keeps_log_ = true;
-    std::vector<std::string> warnings_;
 };
 
 // Fills the services table with the host's routines (services.cpp).
