@@ -2,9 +2,15 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "simulator/system_text.h"
+
+// The system's own call beneath SetFileInformationByHandle, for the one
+// record that routine does not take: a second name for an open file.
+extern "C" __declspec(dllimport) LONG WINAPI
+    NtSetInformationFile(HANDLE file, void* status, void* information, ULONG size, int information_class);
 
 namespace panelhost {
 
@@ -46,6 +52,86 @@ bool rename_open_file(HANDLE file, const std::wstring& to)
     rename->FileNameLength = DWORD(to.size() * sizeof(wchar_t));
     std::memcpy(rename->FileName, to.data(), rename->FileNameLength);
     return SetFileInformationByHandle(file, FileRenameInfo, rename, DWORD(buffer.size())) != 0;
+}
+
+// The records of NtSetInformationFile for a second name of an open file.
+struct StatusBlock {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+struct LinkInformation {
+    BOOLEAN replace_if_exists;
+    HANDLE root_directory;
+    ULONG file_name_length;  // in bytes
+    WCHAR file_name[1];
+};
+static_assert(sizeof(StatusBlock) == 8, "the status block of 32-bit Windows");
+static_assert(offsetof(LinkInformation, root_directory) == 4 && offsetof(LinkInformation, file_name_length) == 8 &&
+                  offsetof(LinkInformation, file_name) == 12,
+              "the link record of 32-bit Windows");
+constexpr int link_information_class = 11;
+
+// A path as the system's own calls take it: full, behind \??\.
+std::wstring system_path(const std::string& path)
+{
+    const std::wstring wide = to_wide(path);
+    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr));
+    if (full.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + full.substr(4);
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// Gives an open file a second name, replacing a file of that name; the
+// first goes still when the handle closes. False where the file system has
+// no second names.
+bool link_open_file(HANDLE file, const std::string& to)
+{
+    const std::wstring path = system_path(to);
+    std::vector<unsigned char> buffer(sizeof(LinkInformation) + path.size() * sizeof(wchar_t));
+    auto* link = reinterpret_cast<LinkInformation*>(buffer.data());
+    link->replace_if_exists = TRUE;
+    link->root_directory = nullptr;
+    link->file_name_length = ULONG(path.size() * sizeof(wchar_t));
+    std::memcpy(link->file_name, path.data(), link->file_name_length);
+    StatusBlock status{};
+    return NtSetInformationFile(file, &status, link, ULONG(buffer.size()), link_information_class) == 0;
+}
+
+// Where a link cannot be made: a copy of the open file, made under the name
+// temporary and deleted on close, then renamed to its name to. A kill
+// between its making and its marking leaves it for the next run's clean-up.
+HANDLE copy_open_file(HANDLE from, const std::string& temporary, const std::string& to)
+{
+    HANDLE copy = CreateFileW(
+        to_wide(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (copy == INVALID_HANDLE_VALUE) return copy;
+    if (!delete_on_close(copy, true)) {
+        const DWORD error = GetLastError();
+        CloseHandle(copy);
+        DeleteFileW(to_wide(temporary).c_str());
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    bool copied = SetFilePointerEx(from, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+    std::vector<char> buffer(1 << 16);
+    for (DWORD read = 1; copied && read != 0;) {
+        DWORD written = 0;
+        copied = ReadFile(from, buffer.data(), DWORD(buffer.size()), &read, nullptr) &&
+                 WriteFile(copy, buffer.data(), read, &written, nullptr);
+        if (copied && written != read) {
+            SetLastError(ERROR_DISK_FULL);
+            copied = false;
+        }
+    }
+    if (copied && FlushFileBuffers(copy) && rename_open_file(copy, to_wide(to))) return copy;
+    const DWORD error = GetLastError();
+    CloseHandle(copy);
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
 }
 
 void remove_left_temporaries(const std::string& folder)
@@ -110,17 +196,16 @@ bool PictureSet::open(std::string& why)
 
 bool PictureSet::add(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& why)
 {
-    const std::wstring temporary = to_wide(folder_ + temporary_prefix + name);
-    HANDLE file = CreateFileW(
-        temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Made deleted on close, so that no moment leaves it behind.
+    HANDLE file = CreateFileW(to_wide(folder_ + temporary_prefix + name).c_str(),
+                              GENERIC_READ | GENERIC_WRITE | DELETE,
+                              0,
+                              nullptr,
+                              CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                              nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         why = system_message(GetLastError());
-        return false;
-    }
-    if (!delete_on_close(file, true)) {
-        why = system_message(GetLastError());
-        CloseHandle(file);
-        DeleteFileW(temporary.c_str());
         return false;
     }
     files_.push_back({name, file});
@@ -138,36 +223,53 @@ bool PictureSet::add(const std::string& name, const std::vector<std::uint8_t>& b
 
 bool PictureSet::commit(std::string& why)
 {
-    // Flushed first, so that naming takes the shortest time; then named,
-    // each still deleted on close, so that a failure or a kill keeps none;
-    // then all kept.
-    bool named = true;
+    // Flushed first, so that naming takes the shortest time.
     for (const auto& file : files_) {
         if (!FlushFileBuffers(file.handle)) {
             why = folder_ + file.name + ": " + system_message(GetLastError());
-            named = false;
-            break;
+            return false;
         }
     }
-    for (std::size_t i = 0; named && i < files_.size(); ++i) {
-        const File& file = files_[i];
-        if (!rename_open_file(file.handle, to_wide(folder_ + file.name))) {
-            why = folder_ + file.name + ": " + system_message(GetLastError());
-            named = false;
-            break;
-        }
-    }
+    // Each file's name is a link to its temporary, or, where the file
+    // system has no links, a copy still deleted on close until all are named.
+    std::vector<HANDLE> copies(files_.size(), INVALID_HANDLE_VALUE);
+    std::size_t named = 0;
+    std::size_t failed = files_.size();
+    DWORD error = ERROR_SUCCESS;
     EnterCriticalSection(&naming);
-    for (std::size_t i = 0; named && i < files_.size(); ++i) {
-        if (!delete_on_close(files_[i].handle, false)) {
-            why = folder_ + files_[i].name + ": " + system_message(GetLastError());
-            // Those kept already go again.
-            for (std::size_t j = 0; j < i; ++j) delete_on_close(files_[j].handle, true);
-            named = false;
+    for (; named < files_.size(); ++named) {
+        const File& file = files_[named];
+        const std::string path = folder_ + file.name;
+        if (link_open_file(file.handle, path)) continue;
+        // Beside the file's own temporary: the names of pictures end otherwise.
+        copies[named] = copy_open_file(file.handle, folder_ + temporary_prefix + file.name + ".copy", path);
+        if (copies[named] == INVALID_HANDLE_VALUE) {
+            error = GetLastError();
+            failed = named;
+            break;
         }
     }
+    for (std::size_t i = 0; failed == files_.size() && i < files_.size(); ++i) {
+        if (copies[i] != INVALID_HANDLE_VALUE && !delete_on_close(copies[i], false)) {
+            error = GetLastError();
+            failed = i;
+        }
+    }
+    const bool kept = failed == files_.size();
+    if (!kept) why = folder_ + files_[failed].name + ": " + system_message(error);
+    // The temporaries go. On a failure the names made go too: the copies'
+    // as they close, the links' once no temporary holds their file open.
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        CloseHandle(files_[i].handle);
+        if (copies[i] == INVALID_HANDLE_VALUE) continue;
+        if (!kept) delete_on_close(copies[i], true);
+        CloseHandle(copies[i]);
+    }
+    for (std::size_t i = 0; !kept && i < named; ++i)
+        if (copies[i] == INVALID_HANDLE_VALUE) DeleteFileW(to_wide(folder_ + files_[i].name).c_str());
+    files_.clear();
     LeaveCriticalSection(&naming);
-    return named;
+    return kept;
 }
 
 }  // namespace panelhost

@@ -1,12 +1,17 @@
 // The files of one run, written into a folder whole or not at all.
 //
 // While a set is open the run holds the folder's lock file, so that two
-// runs into one folder take turns and neither touches the other's files;
-// each file is written under a temporary name that the system deletes
-// when the run's handle closes, however the run ends (a kill included,
-// since the handles of a process that is gone are closed for it). Commit
-// gives them their names and keeps them. A console interruption that comes
-// while the names are given waits until they are all given.
+// runs into one folder take turns and neither touches the other's files.
+// Each file is made under a temporary name, deleted on close from its
+// making on: the system removes it when the run's handle closes, however
+// the run ends (a kill included, since the handles of a process that is
+// gone are closed for it). Commit gives each file its name as a second
+// name, a link that stays when the temporary goes. Where the folder's file
+// system has no links, the file is copied instead to a second temporary,
+// marked deleted on close just after its making, renamed and kept once all
+// are named; a kill in that moment leaves the copy, which the next run into
+// the folder removes. A console interruption that comes while the names are
+// given waits until they are all given.
 #pragma once
 
 #include <cstdint>
