@@ -3,8 +3,6 @@
 // would run the program.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "simulator/system_text.h"
 #include "test_support.h"
 
@@ -28,21 +26,6 @@ void remove_tree(const std::wstring& path)
         FindClose(search);
     }
     RemoveDirectoryW(path.c_str());
-}
-
-std::vector<std::string> files_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(to_wide(folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = panelhost::to_utf8(entry.cFileName);
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A folder of the test's own beside the tests, empty at the start.

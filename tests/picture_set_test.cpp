@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "import_patch.h"
 #include "program/picture_set.h"
 #include "simulator/system_text.h"
+#include "test_support.h"
 
 using panelhost::PictureSet;
-using panelhost::to_utf8;
 using panelhost::to_wide;
 
 namespace {
@@ -34,21 +32,6 @@ LONG WINAPI watch_links(HANDLE file, void* status, void* information, ULONG size
     const LONG result = original_set_information(file, status, information, size, information_class);
     links_made += result == 0;
     return result;
-}
-
-std::vector<std::string> files_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(to_wide(folder + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = to_utf8(entry.cFileName);
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 Bytes read_file(const std::string& path)
@@ -79,17 +62,14 @@ Bytes large_picture()
     return bytes;
 }
 
-// A folder of the test's own beside the test program, empty at the start.
+// A folder of the test's own beside the tests, empty at the start.
 class PictureSetTest : public ::testing::Test {
 protected:
     std::string folder;
 
     void SetUp() override
     {
-        std::wstring program(MAX_PATH, L'\0');
-        program.resize(GetModuleFileNameW(nullptr, program.data(), DWORD(program.size())));
-        folder = to_utf8(program.substr(0, program.find_last_of(L"\\/") + 1)) + "picture-set-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+        folder = test_folder() + "picture-set-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         empty_folder();
         ASSERT_TRUE(CreateDirectoryW(to_wide(folder).c_str(), nullptr)) << folder;
     }
@@ -102,7 +82,7 @@ protected:
     {
         const Bytes large = large_picture();
         const Bytes small = {'n', 'e', 'w'};
-        write_file(folder + "b.png", "an older picture");
+        write_file(folder + "\\b.png", "an older picture");
         links_made = 0;
         {
             PictureSet set(folder);
@@ -113,31 +93,31 @@ protected:
             ASSERT_TRUE(set.commit(why)) << way << ": " << why;
         }
         EXPECT_EQ(files_in(folder), (std::vector<std::string>{"a.png", "b.png"})) << way;
-        EXPECT_TRUE(read_file(folder + "a.png") == large) << way;
-        EXPECT_TRUE(read_file(folder + "b.png") == small) << way;
+        EXPECT_TRUE(read_file(folder + "\\a.png") == large) << way;
+        EXPECT_TRUE(read_file(folder + "\\b.png") == small) << way;
         EXPECT_EQ(links_made, links) << way;
-        DeleteFileW(to_wide(folder + "a.png").c_str());
-        DeleteFileW(to_wide(folder + "b.png").c_str());
+        DeleteFileW(to_wide(folder + "\\a.png").c_str());
+        DeleteFileW(to_wide(folder + "\\b.png").c_str());
 
-        ASSERT_TRUE(CreateDirectoryW(to_wide(folder + "c.png").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(to_wide(folder + "\\c.png").c_str(), nullptr));
         {
             PictureSet set(folder);
             std::string why;
             ASSERT_TRUE(set.open(why)) << why;
             for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(set.add(name, large, why)) << why;
             EXPECT_FALSE(set.commit(why)) << way;
-            EXPECT_EQ(why.rfind(folder + "c.png: ", 0), 0u) << way << ": " << why;
+            EXPECT_EQ(why.rfind(folder + "/c.png: ", 0), 0u) << way << ": " << why;
             EXPECT_GT(why.size(), folder.size() + 9) << way << ": the system's text is missing";
         }
         EXPECT_EQ(files_in(folder), std::vector<std::string>{"c.png"}) << way;
-        RemoveDirectoryW(to_wide(folder + "c.png").c_str());
+        RemoveDirectoryW(to_wide(folder + "\\c.png").c_str());
     }
 
     void empty_folder()
     {
         for (const auto& name : files_in(folder)) {
-            DeleteFileW(to_wide(folder + name).c_str());
-            RemoveDirectoryW(to_wide(folder + name).c_str());
+            DeleteFileW(to_wide(folder + "\\" + name).c_str());
+            RemoveDirectoryW(to_wide(folder + "\\" + name).c_str());
         }
         RemoveDirectoryW(to_wide(folder).c_str());
     }
@@ -158,7 +138,7 @@ TEST_F(PictureSetTest, ACommitKeepsTheWholeSetOrNoneWithLinksOrCopies)
 
 TEST_F(PictureSetTest, ASetEndedWithoutACommitLeavesNothing)
 {
-    write_file(folder + "a.png", "an older picture");
+    write_file(folder + "\\a.png", "an older picture");
     {
         PictureSet set(folder);
         std::string why;
@@ -168,5 +148,5 @@ TEST_F(PictureSetTest, ASetEndedWithoutACommitLeavesNothing)
     }
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"a.png"});
     const std::string older = "an older picture";
-    EXPECT_TRUE(read_file(folder + "a.png") == Bytes(older.begin(), older.end()));
+    EXPECT_TRUE(read_file(folder + "\\a.png") == Bytes(older.begin(), older.end()));
 }

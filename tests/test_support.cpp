@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "simulator/system_text.h"
 
 std::string test_folder()
@@ -14,6 +16,21 @@ std::string test_folder()
 std::string fixture_path(const std::string& module) { return test_folder() + "fixtures\\" + module + ".gau"; }
 
 std::string module_path(const std::string& module) { return test_folder() + module + ".gau"; }
+
+std::vector<std::string> files_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(panelhost::to_wide(folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = panelhost::to_utf8(entry.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::uint32_t address_of(const void* pointer) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(pointer)); }
 

@@ -12,6 +12,9 @@ std::string test_folder();
 std::string fixture_path(const std::string& module);  // fixtures\<module>.gau
 std::string module_path(const std::string& module);   // <module>.gau beside the tests
 
+// The names in a folder, hidden ones too, in sorted order.
+std::vector<std::string> files_in(const std::string& folder);
+
 std::uint32_t address_of(const void* pointer);
 
 // The services a log holds, by name, in call order.
