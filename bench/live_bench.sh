@@ -2,12 +2,14 @@
 # The live window's processor time a frame against the floor: panelhost's
 # live window of the default panel, flying the default flight, and a minimal
 # program that paints a whole frame of the same size at the same rate
-# (minimal_window.exe), each run in turn under the same Wine server and the
-# same X server (an Xvfb of its own). For each run, the processor time
-# (user + system, from /proc/PID/stat) of the program, of the Wine server
-# and of the X server over the same stretch, after the first second, divided
-# by the frames the program ran in it; and the program's page faults a
-# frame. Run in the folder of the programs and modules:
+# (minimal_window.exe), alone and with a sound device open as the gauges
+# that click open theirs, each run in turn under the same Wine server and
+# the same X server (an Xvfb of its own). For each run, the processor time
+# (every thread's time on a processor, in nanoseconds, from
+# /proc/PID/task/*/schedstat) of the program, of the Wine server and of the
+# X server over the same stretch, after the first second, divided by the
+# frames the program ran in it; and the program's page faults a frame. Run
+# in the folder of the programs and modules:
 #
 #   live_bench.sh WINE_RUN WINESERVER WINE_PREFIX [REPEATS [SECONDS]]
 #
@@ -67,8 +69,8 @@ export DISPLAY
 ) &
 server=$!
 
-# processor_ticks PID: user + system time so far, in clock ticks.
-processor_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# processor_ns PID: the time its threads have run so far, in nanoseconds.
+processor_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ total += $1 } END { printf "%.0f\n", total }'; }
 page_faults() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $8 }'; }
 
 # The Windows program that the wine-run of pid $1 started: its child that
@@ -82,8 +84,6 @@ program_of() {
     done
     return 1
 }
-
-ticks_a_second=$(getconf CLK_TCK)
 
 # measure NAME UP_PATTERN COMMAND...: runs COMMAND through wine-run, waits
 # for UP_PATTERN in its output and the first second after it, samples the
@@ -101,26 +101,27 @@ measure() {
     program=$(program_of "$runner" "$1") || fail "no process of $1"
     sleep 1
     start_time=$(date +%s.%N)
-    p0=$(processor_ticks "$program") s0=$(processor_ticks "$server") x0=$(processor_ticks "$xvfb")
+    p0=$(processor_ns "$program") s0=$(processor_ns "$server") x0=$(processor_ns "$xvfb")
     f0=$(page_faults "$program")
     sleep "$stretch"
     end_time=$(date +%s.%N)
-    p1=$(processor_ticks "$program") s1=$(processor_ticks "$server") x1=$(processor_ticks "$xvfb")
+    p1=$(processor_ns "$program") s1=$(processor_ns "$server") x1=$(processor_ns "$xvfb")
     f1=$(page_faults "$program")
     wait "$runner" || fail "$name ended with status $?: $(cat "$log")"
     # The frames of the stretch at the rate the program's timer kept.
     measured_rate=$(sed -n 's/.*the timer ran [0-9]* frames in [0-9.]* s: \([0-9.]*\) a second.*/\1/p' "$log")
     [ -n "$measured_rate" ] || fail "$name gave no frame rate: $(cat "$log")"
-    awk -v name="$name" -v t0="$start_time" -v t1="$end_time" -v rate="$measured_rate" -v hz="$ticks_a_second" \
+    awk -v name="$name" -v t0="$start_time" -v t1="$end_time" -v rate="$measured_rate" \
         -v p="$((p1 - p0))" -v s="$((s1 - s0))" -v x="$((x1 - x0))" -v f="$((f1 - f0))" 'BEGIN {
             frames = (t1 - t0) * rate
-            ms = 1000 / hz / frames
-            printf "%s %.3f %.3f %.3f %.2f %.0f\n", name, p * ms, s * ms, x * ms, f / frames, frames
+            ms = 1e-6 / frames
+            printf "%s %.3f %.3f %.3f %.3f %.0f\n", name, p * ms, s * ms, x * ms, f / frames, frames
         }' >&8
 }
 
 echo "Live window of default.cfg against a minimal program painting a frame of the same size, $rate a second,"
-echo "processor time a frame over $stretch s after the first second (program + Wine server + X server, ms):"
+echo "alone and with a sound device open; processor time a frame over $stretch s after the first second"
+echo "(program + Wine server + X server, ms):"
 exec 8>"$work/figures"
 for r in $(seq "$repeats"); do
     measure live '^live: panel at screen' panelhost.exe --live --stats --seconds "$run_seconds" default.cfg
@@ -128,19 +129,30 @@ for r in $(seq "$repeats"); do
     [ -n "$size" ] || fail "panelhost gave no panel size"
     # shellcheck disable=SC2086
     measure minimal '^minimal: window up' minimal_window.exe $size "$rate" "$run_seconds"
+    # shellcheck disable=SC2086
+    measure sound '^minimal: window up' minimal_window.exe $size "$rate" "$run_seconds" sound
 done
 exec 8>&-
 awk '
-    { total = $2 + $3 + $4 }
-    $1 == "live" { live = total; lp = $2; ls = $3; lx = $4; lf = $5; n = $6 }
-    $1 == "minimal" {
-        ratio = live / total
-        printf "  run %d: live %.2f (%.2f + %.2f + %.2f, %.2f page faults a frame, %d frames)   minimal %.2f (%.2f + %.2f + %.2f, %.2f page faults a frame)   ratio %.2f\n",
-            ++runs, live, lp, ls, lx, lf, n, total, $2, $3, $4, $5, ratio
-        ratios[runs] = ratio
+    function parts(what) { return sprintf("%.2f (%.2f + %.2f + %.2f, %.3f page faults a frame)", total[what], program[what], server[what], x[what], faults[what]) }
+    function spread(list, n,    i, j, t) {
+        for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+        return sprintf("min %.2f   median %.2f   max %.2f", list[1], list[int((n + 1) / 2)], list[n])
+    }
+    {
+        total[$1] = $2 + $3 + $4; program[$1] = $2; server[$1] = $3; x[$1] = $4; faults[$1] = $5
+        if ($1 == "live") frames = $6
+    }
+    $1 == "sound" {
+        ++runs
+        alone[runs] = total["live"] / total["minimal"]
+        with_sound[runs] = total["live"] / total["sound"]
+        printf "  run %d (%d frames): live %s\n", runs, frames, parts("live")
+        printf "      minimal %s   ratio %.2f\n", parts("minimal"), alone[runs]
+        printf "      minimal with a sound device %s   ratio %.2f\n", parts("sound"), with_sound[runs]
     }
     END {
         if (!runs) exit 1
-        for (i = 1; i <= runs; ++i) for (j = i + 1; j <= runs; ++j) if (ratios[j] < ratios[i]) { t = ratios[i]; ratios[i] = ratios[j]; ratios[j] = t }
-        printf "  live window / minimal program: min %.2f   median %.2f   max %.2f\n", ratios[1], ratios[int((runs + 1) / 2)], ratios[runs]
+        printf "  live window / minimal program: %s\n", spread(alone, runs)
+        printf "  live window / minimal program with a sound device: %s\n", spread(with_sound, runs)
     }' "$work/figures"

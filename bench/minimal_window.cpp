@@ -3,18 +3,23 @@
 // do to show one, timed as the live window times its frames (a timer that
 // ticks a few times a slot, a frame when one is due), and nothing else.
 //
-// Usage: minimal_window WIDTH HEIGHT RATE SECONDS
+// Usage: minimal_window WIDTH HEIGHT RATE SECONDS [sound]
 //   prints "minimal: window up" once it shows, and at the end how many
-//   frames the timer ran and how fast.
+//   frames the timer ran and how fast. With "sound" it also opens the sound
+//   device as the gauges that click open it (a device, the window's
+//   cooperative level, a buffer of a click's format), and plays nothing: what
+//   the platform spends on a device that is open.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "last_chance/last_chance.h"
+#include "sound_interfaces.h"
 
 namespace {
 
@@ -65,6 +70,30 @@ void paint(HWND window)
     EndPaint(window, &paint);
 }
 
+// False when the platform has no sound device to give.
+bool open_sound(HWND window)
+{
+    using namespace clicksound;
+    SoundDevice* device = nullptr;
+    if (DirectSoundCreate(nullptr, &device, nullptr) < 0 || !device) return false;
+    device->slots->set_cooperative_level(device, window, cooperative_normal);
+    // 22050 Hz, 8 bits, one channel: a tenth of a second of silence.
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.nAvgBytesPerSec = 22050;
+    format.nBlockAlign = 1;
+    format.wBitsPerSample = 8;
+    SoundBufferDescription description{};
+    description.size = sizeof description;
+    description.flags = click_buffer_flags;
+    description.buffer_bytes = 2205;
+    description.format = &format;
+    SoundBuffer* buffer = nullptr;
+    return device->slots->create_sound_buffer(device, &description, &buffer, nullptr) >= 0 && buffer;
+}
+
 LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -80,8 +109,9 @@ LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM
 int main(int argc, char** argv)
 {
     last_chance::install("minimal_window");
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: minimal_window WIDTH HEIGHT RATE SECONDS\n");
+    const bool sound = argc == 6 && std::string(argv[5]) == "sound";
+    if (argc != 5 && !sound) {
+        std::fprintf(stderr, "usage: minimal_window WIDTH HEIGHT RATE SECONDS [sound]\n");
         return 2;
     }
     width = std::max(1, std::atoi(argv[1]));
@@ -117,6 +147,10 @@ int main(int argc, char** argv)
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    if (sound && !open_sound(window)) {
+        std::fprintf(stderr, "minimal_window: no sound device\n");
+        return 1;
+    }
     next_due = seconds();
     SetTimer(window, 1, UINT(std::max(1, 250 / rate)), nullptr);
     std::printf("minimal: window up, %d x %d, %d frames a second\n", width, height, rate);

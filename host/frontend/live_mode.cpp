@@ -57,6 +57,15 @@ struct Session {
     double first_tick_frame = 0;     // when the timer ran its first frame, and its last
     double last_tick_frame = 0;
     long long tick_frames = 0;
+    // The rectangles a frame drew again, made into one region; kept for
+    // the whole run.
+    HRGN changed = CreateRectRgn(0, 0, 0, 0);
+    HRGN one_changed = CreateRectRgn(0, 0, 0, 0);
+    ~Session()
+    {
+        DeleteObject(changed);
+        DeleteObject(one_changed);
+    }
 };
 
 Session* session = nullptr;
@@ -147,10 +156,15 @@ void next_frame()
     session->panel->frame();
     session->picture = &session->panel->picture();
     session->frame_work.push_back(now_seconds() - start);
-    // Only what was drawn again goes to the screen.
-    for (const Rect& changed : session->panel->changed()) {
-        const RECT rect{changed.left, changed.top, changed.right, changed.bottom};
-        InvalidateRect(session->window, &rect, FALSE);
+    // Only what was drawn again goes to the screen, said to the system in
+    // one call (each call is a request to Wine's server).
+    if (!session->panel->changed().empty()) {
+        SetRectRgn(session->changed, 0, 0, 0, 0);
+        for (const Rect& changed : session->panel->changed()) {
+            SetRectRgn(session->one_changed, changed.left, changed.top, changed.right, changed.bottom);
+            CombineRgn(session->changed, session->changed, session->one_changed, RGN_OR);
+        }
+        InvalidateRgn(session->window, session->changed, FALSE);
     }
     if (session->close_after > 0 && double(session->frames) * session->frame_seconds >= session->close_after)
         DestroyWindow(session->window);
