@@ -34,18 +34,6 @@ LONG WINAPI watch_links(HANDLE file, void* status, void* information, ULONG size
     return result;
 }
 
-Bytes read_file(const std::string& path)
-{
-    HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    Bytes bytes(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
-
 void write_file(const std::string& path, const std::string& text)
 {
     HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -93,8 +81,8 @@ protected:
             ASSERT_TRUE(set.commit(why)) << way << ": " << why;
         }
         EXPECT_EQ(files_in(folder), (std::vector<std::string>{"a.png", "b.png"})) << way;
-        EXPECT_TRUE(read_file(folder + "\\a.png") == large) << way;
-        EXPECT_TRUE(read_file(folder + "\\b.png") == small) << way;
+        EXPECT_TRUE(file_bytes(folder + "\\a.png") == large) << way;
+        EXPECT_TRUE(file_bytes(folder + "\\b.png") == small) << way;
         EXPECT_EQ(links_made, links) << way;
         DeleteFileW(to_wide(folder + "\\a.png").c_str());
         DeleteFileW(to_wide(folder + "\\b.png").c_str());
@@ -148,5 +136,5 @@ TEST_F(PictureSetTest, ASetEndedWithoutACommitLeavesNothing)
     }
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"a.png"});
     const std::string older = "an older picture";
-    EXPECT_TRUE(read_file(folder + "\\a.png") == Bytes(older.begin(), older.end()));
+    EXPECT_TRUE(file_bytes(folder + "\\a.png") == Bytes(older.begin(), older.end()));
 }

@@ -27,26 +27,6 @@ std::string capture_file()
     return path;
 }
 
-std::vector<unsigned char> read_all(const std::string& path)
-{
-    std::vector<unsigned char> bytes;
-    HANDLE file = CreateFileA(path.c_str(),
-                              GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr,
-                              OPEN_EXISTING,
-                              0,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    const DWORD size = GetFileSize(file, nullptr);
-    bytes.resize(size);
-    DWORD read = 0;
-    if (size) ReadFile(file, bytes.data(), size, &read, nullptr);
-    bytes.resize(read);
-    CloseHandle(file);
-    return bytes;
-}
-
 bool is_silent(const std::vector<unsigned char>& bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
@@ -56,7 +36,7 @@ bool is_silent(const std::vector<unsigned char>& bytes)
 bool wait_for(const std::string& path, const std::function<bool(const std::vector<unsigned char>&)>& done)
 {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (done(read_all(path))) return true;
+        if (done(file_bytes(path))) return true;
         Sleep(50);
     }
     return false;
@@ -75,7 +55,7 @@ TEST(SoundCapture, AClickOfTheSwitchPanelReachesTheSoundDevice)
     gauge.start();  // opens the device, which starts playing silence
     ASSERT_TRUE(wait_for(capture, [](const auto& bytes) { return bytes.size() >= 4096; }))
         << "the device played nothing into " << capture;
-    EXPECT_TRUE(is_silent(read_all(capture))) << "before any click";
+    EXPECT_TRUE(is_silent(file_bytes(capture))) << "before any click";
 
     gauge.click(14, 24);  // SRF
     EXPECT_TRUE(wait_for(capture, [](const auto& bytes) { return !is_silent(bytes); }))

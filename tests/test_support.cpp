@@ -32,6 +32,26 @@ std::vector<std::string> files_in(const std::string& folder)
     return names;
 }
 
+std::vector<std::uint8_t> file_bytes(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    HANDLE file = CreateFileW(panelhost::to_wide(path).c_str(),
+                              GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr,
+                              OPEN_EXISTING,
+                              0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    const DWORD size = GetFileSize(file, nullptr);
+    bytes.resize(size);
+    DWORD read = 0;
+    if (size) ReadFile(file, bytes.data(), size, &read, nullptr);
+    bytes.resize(read);
+    CloseHandle(file);
+    return bytes;
+}
+
 std::uint32_t address_of(const void* pointer) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(pointer)); }
 
 std::vector<std::string> service_names(const std::vector<panelhost::ServiceCall>& log)

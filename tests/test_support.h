@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ std::string module_path(const std::string& module);   // <module>.gau beside the
 
 // The names in a folder, hidden ones too, in sorted order.
 std::vector<std::string> files_in(const std::string& folder);
+// A file's bytes, read while others may write it; none when it cannot be
+// opened.
+std::vector<std::uint8_t> file_bytes(const std::string& path);
 
 std::uint32_t address_of(const void* pointer);
 

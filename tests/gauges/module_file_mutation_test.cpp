@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 
 #include "deiceswitches_expected.h"
@@ -18,12 +17,6 @@ using namespace panelhost;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // Where the headers of a well-formed file put things.
 struct Layout {
@@ -201,7 +194,7 @@ class ModuleFileCorruptions : public ::testing::TestWithParam<Corruption> {};
 TEST_P(ModuleFileCorruptions, AreRefusedWithOneMessageNamingTheModule)
 {
     const Corruption& c = GetParam();
-    Bytes bytes = read_file(module_path(c.module));
+    Bytes bytes = file_bytes(module_path(c.module));
     ASSERT_GT(bytes.size(), 1024u);
     Layout layout(bytes);
     c.change(layout);
@@ -224,7 +217,7 @@ TEST(ModuleFileMutants, AreRefusedOrLoadAndNeverCrash)
     std::mt19937 random(1998);
     int refused_count = 0, loaded_count = 0;
     for (const every_gauge::GaugeFacts& facts : every_gauge::all_gauges()) {
-        const Bytes original = read_file(module_path(facts.module));
+        const Bytes original = file_bytes(module_path(facts.module));
         ASSERT_GT(original.size(), 1024u) << facts.module;
         Bytes copy = original;
         Layout layout(copy);
