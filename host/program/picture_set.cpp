@@ -43,17 +43,6 @@ bool delete_on_close(HANDLE file, bool deleted)
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-bool rename_open_file(HANDLE file, const std::wstring& to)
-{
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = TRUE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = DWORD(to.size() * sizeof(wchar_t));
-    std::memcpy(rename->FileName, to.data(), rename->FileNameLength);
-    return SetFileInformationByHandle(file, FileRenameInfo, rename, DWORD(buffer.size())) != 0;
-}
-
 // The records of NtSetInformationFile for a second name of an open file.
 struct StatusBlock {
     union {
@@ -62,17 +51,40 @@ struct StatusBlock {
     };
     ULONG_PTR information;
 };
-struct LinkInformation {
+// A new name for an open file, replacing a file of that name: a link's, or
+// laid out alike, a rename's.
+struct NameInformation {
     BOOLEAN replace_if_exists;
     HANDLE root_directory;
     ULONG file_name_length;  // in bytes
     WCHAR file_name[1];
 };
 static_assert(sizeof(StatusBlock) == 8, "the status block of 32-bit Windows");
-static_assert(offsetof(LinkInformation, root_directory) == 4 && offsetof(LinkInformation, file_name_length) == 8 &&
-                  offsetof(LinkInformation, file_name) == 12,
+static_assert(offsetof(NameInformation, root_directory) == 4 && offsetof(NameInformation, file_name_length) == 8 &&
+                  offsetof(NameInformation, file_name) == 12,
               "the link record of 32-bit Windows");
+static_assert(offsetof(FILE_RENAME_INFO, RootDirectory) == offsetof(NameInformation, root_directory) &&
+                  offsetof(FILE_RENAME_INFO, FileNameLength) == offsetof(NameInformation, file_name_length) &&
+                  offsetof(FILE_RENAME_INFO, FileName) == offsetof(NameInformation, file_name),
+              "a rename's record laid out as a link's");
 constexpr int link_information_class = 11;
+
+std::vector<unsigned char> name_information(const std::wstring& name)
+{
+    std::vector<unsigned char> buffer(sizeof(NameInformation) + name.size() * sizeof(wchar_t));
+    auto* record = reinterpret_cast<NameInformation*>(buffer.data());
+    record->replace_if_exists = TRUE;
+    record->root_directory = nullptr;
+    record->file_name_length = ULONG(name.size() * sizeof(wchar_t));
+    std::memcpy(record->file_name, name.data(), record->file_name_length);
+    return buffer;
+}
+
+bool rename_open_file(HANDLE file, const std::wstring& to)
+{
+    std::vector<unsigned char> rename = name_information(to);
+    return SetFileInformationByHandle(file, FileRenameInfo, rename.data(), DWORD(rename.size())) != 0;
+}
 
 // A path as the system's own calls take it: full, behind \??\.
 std::wstring system_path(const std::string& path)
@@ -90,15 +102,9 @@ std::wstring system_path(const std::string& path)
 // no second names.
 bool link_open_file(HANDLE file, const std::string& to)
 {
-    const std::wstring path = system_path(to);
-    std::vector<unsigned char> buffer(sizeof(LinkInformation) + path.size() * sizeof(wchar_t));
-    auto* link = reinterpret_cast<LinkInformation*>(buffer.data());
-    link->replace_if_exists = TRUE;
-    link->root_directory = nullptr;
-    link->file_name_length = ULONG(path.size() * sizeof(wchar_t));
-    std::memcpy(link->file_name, path.data(), link->file_name_length);
+    std::vector<unsigned char> link = name_information(system_path(to));
     StatusBlock status{};
-    return NtSetInformationFile(file, &status, link, ULONG(buffer.size()), link_information_class) == 0;
+    return NtSetInformationFile(file, &status, link.data(), ULONG(link.size()), link_information_class) == 0;
 }
 
 // Where a link cannot be made: a copy of the open file, made under the name
