@@ -7,7 +7,7 @@
 #include "mouse_rects.h"
 #include "needle_table.h"
 #include "standard_routines.h"
-#include "x87_precision.h"
+#include "x87_standard.h"
 
 using namespace gaugekit;
 
@@ -73,7 +73,7 @@ constexpr const DialDesign& design = GAUGE_DESIGN;
 // The needle's value callback: the raw host variable on the dial's scale.
 double __stdcall dial_reading(ModuleVar* source)
 {
-    return at_double_precision(source->value, scaled_reading<design.scale>);
+    return in_standard_x87(source->value, scaled_reading<design.scale>);
 }
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.

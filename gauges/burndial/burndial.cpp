@@ -6,6 +6,7 @@
 #include "mouse_rects.h"
 #include "needle_table.h"
 #include "standard_routines.h"
+#include "x87_standard.h"
 
 using namespace gaugekit;
 
@@ -13,15 +14,18 @@ namespace {
 
 // Gallons per hour as the host gives them, held to 31 at the top; a flow of
 // 1 or less (or not a number) shows 0, so the needle jumps from 0 to just
-// above 1 and never rests in between. Only comparisons and values passed
-// through: the result cannot depend on the x87 precision the host left set.
-double __stdcall fuel_flow_value(ModuleVar* source)
+// above 1 and never rests in between.
+double fuel_flow_of(double flow)
 {
-    const double flow = source->value;
     if (flow > 31.0) return 31.0;
     if (flow > 1.0) return flow;
     return 0.0;
 }
+
+// Only comparisons and the value passed through, so no precision or
+// rounding counts; but a comparison with a number that is not one raises
+// the invalid operation, which the host may have unmasked.
+double __stdcall fuel_flow_value(ModuleVar* source) { return in_standard_x87(source->value, fuel_flow_of); }
 
 // A 0 x 0 parent: the host sizes it to the whole gauge.
 constinit MouseRect mouse_list[] = {

@@ -16,6 +16,7 @@
 #include "module.h"
 #include "mouse_rects.h"
 #include "standard_routines.h"
+#include "x87_standard.h"
 
 using namespace gaugekit;
 
@@ -61,21 +62,34 @@ double __stdcall own_switch_icon(ModuleVar*)
     return own_switch_on[column] == 1 ? 0.0 : -1.0;
 }
 
+// The host's pitot heat as the switch reads it: exactly 0, exactly 1, or
+// any other value.
+enum PitotHeat : std::int32_t { pitot_heat_off, pitot_heat_on, pitot_heat_other };
+
+// Compared under the standard x87 word: a signalling NaN raises the invalid
+// operation, which the host may have unmasked.
+PitotHeat pitot_heat_of(ModuleVar& source)
+{
+    if (source.value == 0.0) return pitot_heat_off;
+    if (source.value == 1.0) return pitot_heat_on;
+    return pitot_heat_other;
+}
+
 // Only exactly 0 and 1 click; any value but 0 shows the on image.
 double __stdcall pitot_heat_icon(ModuleVar* source)
 {
-    const double pitot_heat = source->value;
-    if (pitot_heat == 0.0 && pitot_off_clicked == 0) {
+    const PitotHeat pitot_heat = in_standard_x87(*source, pitot_heat_of);
+    if (pitot_heat == pitot_heat_off && pitot_off_clicked == 0) {
         click();
         pitot_off_clicked = 1;
         pitot_on_clicked = 0;
     }
-    if (pitot_heat == 1.0 && pitot_on_clicked == 0) {
+    if (pitot_heat == pitot_heat_on && pitot_on_clicked == 0) {
         click();
         pitot_on_clicked = 1;
         pitot_off_clicked = 0;
     }
-    return pitot_heat == 0.0 ? -1.0 : 0.0;
+    return pitot_heat == pitot_heat_off ? -1.0 : 0.0;
 }
 
 // A switch's click area is its column.

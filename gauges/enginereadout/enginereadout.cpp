@@ -13,7 +13,7 @@
 #include "mouse_rects.h"
 #include "standard_routines.h"
 #include "text_format.h"
-#include "x87_precision.h"
+#include "x87_standard.h"
 
 using namespace gaugekit;
 
@@ -277,7 +277,7 @@ double show_field(Field field, double argument)
         return argument;
     }
     const Shown shown =
-        at_double_precision(engine_vars, [&](const HostValues& v) { return converted(row.reading, unit, v); });
+        in_standard_x87(engine_vars, [&](const HostValues& v) { return converted(row.reading, unit, v); });
     if (shown.beyond_limit)
         copy_text(buffer, endurance_beyond_limit);
     else

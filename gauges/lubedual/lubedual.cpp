@@ -7,7 +7,7 @@
 #include "mouse_rects.h"
 #include "needle_table.h"
 #include "standard_routines.h"
-#include "x87_precision.h"
+#include "x87_standard.h"
 
 using namespace gaugekit;
 
@@ -58,13 +58,10 @@ double oil_pressure_of(double raw)
 
 // Degrees Celsius, from 50 (a cold engine reads 50, never less) up to 120;
 // anything hotter shows 250, past the table's last point.
-double __stdcall oil_temperature_value(ModuleVar* source)
-{
-    return at_double_precision(source->value, oil_temperature_of);
-}
+double __stdcall oil_temperature_value(ModuleVar* source) { return in_standard_x87(source->value, oil_temperature_of); }
 
 // Psi: 0 below 5, then as converted up to 100.
-double __stdcall oil_pressure_value(ModuleVar* source) { return at_double_precision(source->value, oil_pressure_of); }
+double __stdcall oil_pressure_value(ModuleVar* source) { return in_standard_x87(source->value, oil_pressure_of); }
 
 // Tooltips only: the temperature half and the pressure half of the dial,
 // inside two whole-gauge parents. Each half needs its own end record even
