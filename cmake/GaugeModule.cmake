@@ -13,11 +13,16 @@
 # deliverable's own folder, resources/<Deliverable>/ (a test fixture's beside
 # its script instead).
 
+# The original Pentium, as many of the simulator's machines were. Another
+# processor is for measuring against only (pentium2, say, for the P6): the
+# suite's check of what the modules need refuses anything but the Pentium's.
+set(GAUGE_PROCESSOR pentium CACHE STRING "The processor the gauge modules are built for")
+
 set(GAUGE_COMPILE_OPTIONS
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-    # The original Pentium, as many of the simulator's machines were: x87
-    # arithmetic, none of the P6's instructions (cmov, fcomi), no MMX or SSE.
-    -march=pentium -mfpmath=387
+    # x87 arithmetic, none of the P6's instructions (cmov, fcomi), no MMX or
+    # SSE.
+    -march=${GAUGE_PROCESSOR} -mfpmath=387
     # No C runtime is linked: loops stay loops and never become calls of
     # memset, memcpy or strlen, and copies of records are written inline.
     -fno-tree-loop-distribute-patterns -minline-all-stringops)
