@@ -566,7 +566,7 @@ void callbacks(const std::vector<std::string>& paths)
             // neither.
             std::vector<double> empties, reals;
             for (int r = 0; r < callback_repeats; ++r) {
-                X87Setting x87(precision);
+                X87Setting x87({.precision = precision});
                 empties.push_back(c.batch(true));
                 reals.push_back(c.batch(false));
             }
@@ -635,7 +635,7 @@ void placements(const std::vector<std::string>& paths)
         const auto copy = reinterpret_cast<gaugekit::ValueCallback>(code);
         std::printf("  %-20zu", offset);
         for (X87Precision precision : {X87Precision::extended, X87Precision::double_, X87Precision::single}) {
-            X87Setting x87(precision);
+            X87Setting x87({.precision = precision});
             if (copy(var) != original(var)) {
                 std::printf(" (the copy answers otherwise)");
                 break;

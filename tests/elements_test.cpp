@@ -1,6 +1,7 @@
 // The fixture's elements through update and draw: callbacks see the host
 // variables, their answers place the needle, icon and slider, and module
 // arithmetic comes out the same whatever x87 precision the host left set.
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -31,7 +32,7 @@ protected:
 double expected_conversion(double v)
 {
     const unsigned short saved = x87_control_word();
-    set_x87_control_word(x87_control_word_for(X87Precision::double_));
+    set_x87_control_word(x87_control_word_for({.precision = X87Precision::double_}));
     volatile double r = v;
     r = r * (1.0 / 117.0);
     r = r * 9.0;
@@ -56,11 +57,11 @@ TEST_F(ElementsTest, InstallFillsTheImageRecordWithTheBitmapsSize)
     EXPECT_EQ(record->image_record, nullptr);
 }
 
-class PrecisionTest : public ElementsTest, public ::testing::WithParamInterface<X87Precision> {};
+class PrecisionTest : public ElementsTest, public ::testing::WithParamInterface<X87Mode> {};
 
-TEST_P(PrecisionTest, GuardedArithmeticIsDoublePrecisionWhateverTheHostLeftSet)
+TEST_P(PrecisionTest, GuardedArithmeticIsStandardWhateverTheHostLeftSet)
 {
-    host.x87_precision = GetParam();
+    host.module_x87 = GetParam();
     int unguarded_differs = 0;
     for (double v : {14352.0, 1.0, 3.0, 7.0, 12345.0, 299.0, 5981.0, 123456789.0, 0.1, -7777.0}) {
         host.set_variable(needle_var, v);
@@ -69,31 +70,28 @@ TEST_P(PrecisionTest, GuardedArithmeticIsDoublePrecisionWhateverTheHostLeftSet)
         if (shown("root.next_list[0].next_list[0]") != expected_conversion(v)) ++unguarded_differs;
     }
     // The same arithmetic left to the host's setting does differ, except at
-    // double precision: the fixture shows what the guard is for.
-    if (GetParam() == X87Precision::double_)
+    // double precision rounded to nearest: the fixture shows what the guard
+    // is for.
+    if (GetParam().precision == X87Precision::double_ && GetParam().rounding == X87Rounding::nearest)
         EXPECT_EQ(unguarded_differs, 0);
     else
         EXPECT_GT(unguarded_differs, 0);
 }
 
-TEST_P(PrecisionTest, HostsPrecisionIsRestoredAfterModuleCode)
+TEST_P(PrecisionTest, HostsSettingIsRestoredAfterModuleCode)
 {
-    host.x87_precision = GetParam();
+    host.module_x87 = GetParam();
     const unsigned short before = x87_control_word();
     gauge->update();
     EXPECT_EQ(x87_control_word(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(X87, PrecisionTest,
-                         ::testing::Values(X87Precision::extended, X87Precision::double_, X87Precision::single),
-                         [](const auto& info) -> std::string {
-                             switch (info.param) {
-                             case X87Precision::single: return "Single";
-                             case X87Precision::double_: return "Double";
-                             case X87Precision::extended: break;
-                             }
-                             return "Extended";
-                         });
+INSTANTIATE_TEST_SUITE_P(X87, PrecisionTest, ::testing::ValuesIn(all_x87_modes()), [](const auto& info) {
+    std::string name;
+    for (char c : x87_mode_name(info.param))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+});
 
 TEST_F(ElementsTest, CallbacksSeeTheHostVariables)
 {

@@ -76,7 +76,7 @@ std::pair<Step, std::string> run_until_fault(Gauge& gauge)
 TEST_P(ModuleFaults, BecomeTheGaugesErrorNamingRoutineAndAddress)
 {
     const FaultCase& c = GetParam();
-    host.x87_precision = X87Precision::single;
+    host.module_x87 = {.precision = X87Precision::single};
     const unsigned short control_word = x87_control_word();
     host.set_variable(c.variable, c.value);
     Gauge& gauge = load_fixture("FixtureFaulting");
@@ -116,6 +116,27 @@ TEST_P(ModuleFaults, BecomeTheGaugesErrorNamingRoutineAndAddress)
 
 INSTANTIATE_TEST_SUITE_P(Fixture, ModuleFaults, ::testing::ValuesIn(fault_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A flag left raised where the module's word unmasks it would fault at the
+// simulator's next x87 instruction: the module's fault. Under a word that
+// masks it, the same code is none.
+TEST_F(HostTest, AnX87FlagLeftRaisedIsAFaultWhereTheWordUnmasksIt)
+{
+    host.set_variable(standalone_var, 13);
+    Gauge& gauge = load_fixture("FixtureFaulting");
+    gauge.start();
+    EXPECT_NO_THROW(gauge.update());
+    host.module_x87 = {.exceptions_unmasked = true};
+    try {
+        gauge.update();
+        ADD_FAILURE() << "no fault reported";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(),
+                     "FixtureFaulting.gau: update: the module's code returned with the x87 exception flags division "
+                     "by zero raised, which the control word it ran with (0x00000372) unmasks: the caller's next "
+                     "x87 instruction would fault");
+    }
+}
 
 TEST_F(HostTest, OtherGaugesGoOnAfterOneFaults)
 {

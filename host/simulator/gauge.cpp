@@ -29,7 +29,7 @@ std::string Gauge::where_in_module(std::uint32_t address) const
 void Gauge::call_module(Routine routine, ModuleCode call)
 {
     if (failed()) throw HostError(pending_error_);
-    set_module_control_word(x87_control_word_for(host_.module_precision()));
+    set_module_control_word(x87_control_word_for(host_.module_x87_mode()));
     run_module_code(routine, call);
     if (failed()) throw HostError(pending_error_);
 }
@@ -59,8 +59,10 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
 
 // A routine that returned with the stack pointer elsewhere has run over
 // what it was given: the host has its own back, but the gauge's state is
-// past trusting. One that changed the floating-point setting is set right
-// and named once.
+// past trusting. One that left an x87 exception raised where the word it
+// was given unmasks it would fault in the caller's next x87 instruction: a
+// fault of the module's, as it would be in the simulator. One that changed
+// the floating-point setting is set right and named once.
 void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
 {
     if (anomalies.stack_off()) {
@@ -69,6 +71,13 @@ void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
                           std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
                           " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
                           " where it was: it popped the wrong amount or wrecked its frame"));
+        return;
+    }
+    if (const std::uint16_t pending = anomalies.x87_pending()) {
+        fail(describe(routine.text(),
+                      "the module's code returned with the x87 exception flags " + x87_exception_names(pending) +
+                          " raised, which the control word it ran with (" + address_text(anomalies.control_set) +
+                          ") unmasks: the caller's next x87 instruction would fault"));
         return;
     }
     if (warned_x87_) return;

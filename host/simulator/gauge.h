@@ -121,6 +121,9 @@ public:
     // Keeps the first fault found in the module; the gauge runs no further.
     void fail(const std::string& message);
     bool failed() const { return !pending_error_.empty(); }
+    // Whether module code left the floating-point setting changed and the
+    // host set it back (and warned, once).
+    bool x87_set_back() const { return warned_x87_; }
 
 private:
     // Module code to run: a callable that the caller keeps alive for the

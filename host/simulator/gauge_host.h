@@ -12,8 +12,8 @@ namespace panelhost {
 
 class GaugeHost {
 public:
-    // The x87 precision module code runs with.
-    virtual X87Precision module_precision() const = 0;
+    // The x87 setting module code runs with.
+    virtual X87Mode module_x87_mode() const = 0;
     // Whether the system a failure record names has been failed.
     virtual bool system_failed(std::int32_t key) const = 0;
     // Where the host keeps a variable; it lives as long as the host.

@@ -99,8 +99,9 @@ public:
     // the allocations and fresh pages of its entries.
     void keep_log(bool keep) { keeps_log_ = keep; }
 
-    X87Precision x87_precision = X87Precision::extended;
-    X87Precision module_precision() const override { return x87_precision; }
+    // The x87 setting module code runs with.
+    X87Mode module_x87;
+    X87Mode module_x87_mode() const override { return module_x87; }
 
     gaugekit::PanelServices& services_table() override { return services_; }
 

@@ -137,7 +137,8 @@ _panelhost_resume:
 
 // void panelhost_module_call(ModuleCallFrame* frame)
 // Pushes the arguments and calls the routine with the module's x87
-// control word. Whatever the routine leaves in the stack pointer, the
+// control word, the flags cleared first where that word unmasks any
+// exception (a flag the host raised would fault in the module). Whatever the routine leaves in the stack pointer, the
 // registers the host keeps, the direction flag and the floating-point
 // state, the host gets its own back: the stack pointer from the frame
 // (found through panelhost_innermost_call, not through any register), the
@@ -163,6 +164,11 @@ _panelhost_module_call:
     stmxcsr 52(%eax)
     movw _panelhost_module_control_word, %cx
     movw %cx, 48(%eax)
+    notl %ecx
+    testl $0x3f, %ecx
+    jz 4f
+    fnclex
+4:
     fldcw 48(%eax)
     movl 8(%eax), %ecx
     movl 4(%eax), %edx
@@ -227,11 +233,17 @@ void run_module_call(ModuleCallFrame& frame)
     // MXCSR's flags (its low six bits) are the host's own, raised by its
     // services inside the call; only its setting counts.
     frame.mxcsr_left = (frame.mxcsr_left & ~0x3Fu) | (frame.mxcsr_entry & 0x3Fu);
-    const bool x87_changed = frame.control_left != frame.control_set || frame.mxcsr_left != frame.mxcsr_entry;
-    if (!innermost_watch || (!stack_off && !x87_changed) || innermost_watch->found) return;
+    const CallAnomalies anomalies = {frame.stack_error,
+                                     frame.control_set,
+                                     frame.control_left,
+                                     frame.mxcsr_entry,
+                                     frame.mxcsr_left,
+                                     frame.status_left};
+    if (!innermost_watch || (!stack_off && !anomalies.x87_changed() && !anomalies.x87_pending()) ||
+        innermost_watch->found)
+        return;
     innermost_watch->found = true;
-    innermost_watch->anomalies = {
-        frame.stack_error, frame.control_set, frame.control_left, frame.mxcsr_entry, frame.mxcsr_left};
+    innermost_watch->anomalies = anomalies;
 }
 
 bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& fault)

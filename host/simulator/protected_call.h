@@ -13,11 +13,13 @@
 // module code may have left changed.
 //
 // Inside the frame the host calls each routine of the module through
-// module_call, another small assembly routine, which trusts nothing the
-// routine leaves: it restores the stack pointer and the registers the host
-// keeps from its own copies, clears the direction flag, clears the x87
-// exceptions, empties the x87 stack and puts back the x87 control word and
-// MXCSR of before the call; what it found changed is reported.
+// module_call, another small assembly routine. It gives the routine the
+// module's x87 control word with no exception flag of the host's standing
+// where that word unmasks it, and trusts nothing the routine leaves: it
+// restores the stack pointer and the registers the host keeps from its own
+// copies, clears the direction flag, clears the x87 exceptions, empties the
+// x87 stack and puts back the x87 control word and MXCSR of before the
+// call; what it found changed, or left raised, is reported.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +73,12 @@ struct CallAnomalies {
     std::int32_t stack_error = 0;
     std::uint16_t control_set = 0, control_left = 0;
     std::uint32_t mxcsr_entry = 0, mxcsr_left = 0;
+    std::uint16_t status_left = 0;
     bool stack_off() const { return stack_error != 0; }
     bool x87_changed() const { return control_left != control_set || mxcsr_left != mxcsr_entry; }
+    // The x87 exception flags left raised that the word the routine was
+    // given unmasks: its caller's next x87 instruction would fault.
+    std::uint16_t x87_pending() const { return std::uint16_t(status_left & ~control_set & 0x003F); }
 };
 
 // Collects the anomalies of the module calls made while it lives (the

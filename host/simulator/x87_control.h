@@ -1,11 +1,28 @@
 // The x87 control word around module code.
 #pragma once
 
+#include <string>
+
 namespace panelhost {
 
-// The precision the host leaves in the x87 control word while module code
-// runs. A host may leave any; the gauges must not depend on it.
+// The x87 setting a host leaves while module code runs. A host may leave
+// any; the gauges must not depend on it.
 enum class X87Precision { single, double_, extended };
+enum class X87Rounding { nearest, down, up, toward_zero };
+
+struct X87Mode {
+    X87Precision precision = X87Precision::extended;
+    X87Rounding rounding = X87Rounding::nearest;
+    // Invalid operation, division by zero and overflow unmasked, as a
+    // debugging build runs; every exception masked otherwise.
+    bool exceptions_unmasked = false;
+
+    friend bool operator==(const X87Mode&, const X87Mode&) = default;
+};
+
+// The x87 exception bits, the same in the control word (masks) and the
+// status word (flags).
+inline constexpr unsigned short x87_exception_bits = 0x003F;
 
 inline unsigned short x87_control_word()
 {
@@ -16,24 +33,56 @@ inline unsigned short x87_control_word()
 
 inline void set_x87_control_word(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
 
-// All exceptions masked, round to nearest, the precision asked for.
-inline unsigned short x87_control_word_for(X87Precision precision)
+inline unsigned short x87_control_word_for(X87Mode mode)
 {
-    switch (precision) {
-    case X87Precision::single: return 0x007F;
-    case X87Precision::double_: return 0x027F;
-    case X87Precision::extended: break;
+    unsigned short word = 0x0040 | x87_exception_bits;  // bit 6 reads as set
+    switch (mode.precision) {
+    case X87Precision::single: break;
+    case X87Precision::double_: word |= 0x0200; break;
+    case X87Precision::extended: word |= 0x0300; break;
     }
-    return 0x037F;
+    switch (mode.rounding) {
+    case X87Rounding::nearest: break;
+    case X87Rounding::down: word |= 0x0400; break;
+    case X87Rounding::up: word |= 0x0800; break;
+    case X87Rounding::toward_zero: word |= 0x0C00; break;
+    }
+    if (mode.exceptions_unmasked) word &= ~0x000Du;
+    return word;
+}
+
+// "invalid operation and division by zero", for the flags of bits.
+inline std::string x87_exception_names(unsigned short bits)
+{
+    static const char* const names[] = {
+        "invalid operation", "denormal operand", "division by zero", "overflow", "underflow", "precision"};
+    std::string text;
+    int left = __builtin_popcount(bits & x87_exception_bits);
+    for (int bit = 0; bit < 6; ++bit) {
+        if (!(bits & (1u << bit))) continue;
+        text += names[bit];
+        --left;
+        text += left > 1 ? ", " : left == 1 ? " and " : "";
+    }
+    return text;
+}
+
+// "single precision, rounding down, exceptions unmasked"
+inline std::string x87_mode_name(X87Mode mode)
+{
+    static const char* const precisions[] = {"single", "double", "extended"};
+    static const char* const roundings[] = {"", ", rounding down", ", rounding up", ", rounding toward zero"};
+    return std::string(precisions[int(mode.precision)]) + " precision" + roundings[int(mode.rounding)] +
+           (mode.exceptions_unmasked ? ", exceptions unmasked" : "");
 }
 
 // Sets the control word for module code and gives the host its own back
 // when it goes out of scope.
 class X87Setting {
 public:
-    explicit X87Setting(X87Precision precision) : host_word_(x87_control_word())
+    explicit X87Setting(X87Mode mode) : host_word_(x87_control_word())
     {
-        set_x87_control_word(x87_control_word_for(precision));
+        set_x87_control_word(x87_control_word_for(mode));
     }
     ~X87Setting() { set_x87_control_word(host_word_); }
     X87Setting(const X87Setting&) = delete;

@@ -12,7 +12,7 @@
 #include "needle_support.h"
 
 using namespace enginereadout_test;
-using panelhost::X87Precision;
+using panelhost::X87Mode;
 
 namespace {
 
@@ -54,14 +54,13 @@ protected:
     void expect_cases(Page page, Unit wanted, std::initializer_list<TextCase> cases)
     {
         use(page, wanted);
-        for (X87Precision precision : needle_test::all_precisions) {
-            host.x87_precision = precision;
+        for (const X87Mode& mode : all_x87_modes()) {
+            host.module_x87 = mode;
             for (const TextCase& c : cases) {
                 show(c.settings);
                 const std::string where = std::string(page_names[page]) + " " + field_names[c.field] +
                                           (wanted == fahrenheit ? " in F" : " in C") + " at " +
-                                          needle_test::precision_name(precision) + " precision, case \"" + c.text +
-                                          "\"";
+                                          panelhost::x87_mode_name(mode) + ", case \"" + c.text + "\"";
                 EXPECT_EQ(text(c.field), c.text) << where;
                 EXPECT_TRUE(same(returned(c.field), c.returned))
                     << where << ": returned " << exact(returned(c.field)) << ", not " << exact(c.returned);
@@ -119,6 +118,9 @@ TEST_F(EngineReadoutTexts, RpmIsTruncatedAndHeldAt9999)
                 {l2, {{rpm_raw_1, 65535}, {rpm_scale_1, 9999}}, "9999  RPM", 9999.0},
                 {l2, {{rpm_raw_1, 65535.5}, {rpm_scale_1, 9999}}, "9999  RPM", 9999.0},
                 {l2, {{rpm_raw_1, 65535}, {rpm_scale_1, 12000}}, "9999  RPM", 9999.0},
+                // Exact quotients: any other rounding falls short of them and truncates a whole RPM lower.
+                {l2, {{rpm_raw_1, 21845}, {rpm_scale_1, 2700}}, " 900  RPM", 900.0},
+                {l2, {{rpm_raw_1, 43690}, {rpm_scale_1, 2700}}, "1800  RPM", 1800.0},
                 {l2, {{rpm_raw_1, 16384}, {rpm_scale_1, 0}}, "   0  RPM", 0.0},  // no scale: 0
                 {l2, {{rpm_raw_1, -16384}, {rpm_scale_1, 2700}}, "-675  RPM", -675.0102998397803},
                 {l2, {{rpm_raw_1, inf}, {rpm_scale_1, 0}}, "   0  RPM", not_a_number},
@@ -167,6 +169,8 @@ TEST_F(EngineReadoutTexts, BatteryChargeInAmperes)
                      {r3, {{battery_charge_raw, 70000}}, "  106  AMP", 106.81315327687494},  // 10 characters
                      {r3, {{battery_charge_raw, 0}}, "   0  AMP", 0.0},
                      {r3, {{battery_charge_raw, -6554}}, "  -10  AMP", -10.000762951094835},
+                     // An exact quotient, truncated: rounded toward zero it would read -79.
+                     {r3, {{battery_charge_raw, -52428}}, "  -80  AMP", -80.0},
                      {r3, {{battery_charge_raw, not_a_number}}, "   0  AMP", not_a_number},
                      {r3, {{battery_charge_raw, 1e13}}, "  21474836", 15259021896.69642},
                  });
@@ -359,8 +363,8 @@ TEST_F(EngineReadoutTexts, NoValueMakesATextPassTheBuffer)
                                1e19,
                                -1e19,
                                -0.0};
-    for (X87Precision precision : needle_test::all_precisions) {
-        host.x87_precision = precision;
+    for (const X87Mode& mode : all_x87_modes()) {
+        host.module_x87 = mode;
         for (int unit_switches = 0; unit_switches < 2; ++unit_switches) {
             for (Page page : {inst, elec, power, temp, fuel}) {
                 select(page);

@@ -55,8 +55,9 @@ std::string name_of(const ::testing::TestParamInfo<GaugeFacts>& info) { return i
 
 }  // namespace
 
-// After any value, at every x87 precision, the gauge draws what it drew for
-// the same ordinary values before: nothing it keeps was spoilt.
+// After any value, in every x87 mode, the gauge draws what it drew for the
+// same ordinary values before: nothing it keeps was spoilt, and no value
+// makes it fault where the host unmasks exceptions.
 TEST_P(EveryGaugeFault, AnyHostValueLeavesTheGaugeDrawingAsBefore)
 {
     const GaugeFacts& facts = GetParam();
@@ -67,25 +68,27 @@ TEST_P(EveryGaugeFault, AnyHostValueLeavesTheGaugeDrawingAsBefore)
     gauge.frame();
     gauge.frame();
     const Image ordinary = gauge.frame_image();
-    for (X87Precision precision : {X87Precision::extended, X87Precision::double_, X87Precision::single}) {
-        host.x87_precision = precision;
+    for (const X87Mode& mode : all_x87_modes()) {
+        host.module_x87 = mode;
         for (double value : extremes) {
             set_all(host, facts, value);
-            ASSERT_NO_THROW(gauge.frame()) << facts.module << " at " << value;
-            ASSERT_NO_THROW(gauge.frame()) << facts.module << " at " << value;
+            ASSERT_NO_THROW(gauge.frame()) << facts.module << " at " << value << ", " << x87_mode_name(mode);
+            ASSERT_NO_THROW(gauge.frame()) << facts.module << " at " << value << ", " << x87_mode_name(mode);
             // Each variable alone at the value, beside ordinary ones.
             for (std::int32_t id : facts.variables) {
                 set_all(host, facts, 100.0);
                 host.set_variable(id, value);
-                ASSERT_NO_THROW(gauge.frame()) << facts.module << " variable " << id << " at " << value;
+                ASSERT_NO_THROW(gauge.frame())
+                    << facts.module << " variable " << id << " at " << value << ", " << x87_mode_name(mode);
             }
         }
-        host.x87_precision = X87Precision::extended;
+        host.module_x87 = {};
         set_all(host, facts, 100.0);
         gauge.frame();
         gauge.frame();
         EXPECT_TRUE(gauge.frame_image().pixels == ordinary.pixels) << facts.module;
     }
+    EXPECT_FALSE(gauge.x87_set_back()) << facts.module << ": its code left the x87 control word changed";
     gauge.kill();
 }
 

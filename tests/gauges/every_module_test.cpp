@@ -68,8 +68,8 @@ TEST_P(EveryModule, RunsThroughItsWholeLifeInTheHost)
     Gauge& gauge = host.load(module_path(GetParam()));
     EXPECT_EQ(gauge.linkage().module_id, 0x13u);
     EXPECT_EQ(gauge.header().version, 610u);
-    for (X87Precision precision : {X87Precision::extended, X87Precision::double_, X87Precision::single}) {
-        host.x87_precision = precision;
+    for (const X87Mode& mode : all_x87_modes()) {
+        host.module_x87 = mode;
         gauge.start();
         gauge.frame();
         gauge.frame();

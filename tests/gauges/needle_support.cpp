@@ -9,17 +9,7 @@
 
 namespace needle_test {
 
-using panelhost::X87Precision;
-
-const char* precision_name(X87Precision precision)
-{
-    switch (precision) {
-    case X87Precision::single: return "single";
-    case X87Precision::double_: return "double";
-    case X87Precision::extended: return "extended";
-    }
-    return "?";
-}
+using panelhost::X87Mode;
 
 namespace {
 
@@ -54,15 +44,15 @@ panelhost::Image without_needles(const panelhost::Gauge& gauge)
 void expect_readings(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable,
                      const std::string& element, std::span<const Reading> readings)
 {
-    for (X87Precision precision : all_precisions) {
-        host.x87_precision = precision;
+    for (const X87Mode& mode : all_x87_modes()) {
+        host.module_x87 = mode;
         for (const Reading& reading : readings) {
             host.set_variable(variable, reading.raw);
             gauge.update();
             const double shown = gauge.element(element)->shown;
             EXPECT_EQ(bits(shown), bits(reading.shown))
-                << "raw " << exact(reading.raw) << " at " << precision_name(precision) << " precision shows "
-                << exact(shown) << ", not " << exact(reading.shown);
+                << "raw " << exact(reading.raw) << " at " << panelhost::x87_mode_name(mode) << " shows " << exact(shown)
+                << ", not " << exact(reading.shown);
         }
     }
 }

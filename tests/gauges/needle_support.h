@@ -1,5 +1,5 @@
 // What the needle gauges' tests share: reading a needle's value through the
-// real module at each x87 precision, and measuring where a drawn needle
+// real module in every x87 mode a host may leave, and measuring where a drawn needle
 // points in a rendered frame.
 #pragma once
 
@@ -13,18 +13,13 @@
 
 namespace needle_test {
 
-inline constexpr panelhost::X87Precision all_precisions[] = {
-    panelhost::X87Precision::extended, panelhost::X87Precision::double_, panelhost::X87Precision::single};
-
-const char* precision_name(panelhost::X87Precision precision);
-
 // A raw host value and the exact double the needle's callback must return.
 struct Reading {
     double raw;
     double shown;
 };
 
-// At each precision: sets variable to each raw value, updates the gauge and
+// In each x87 mode: sets variable to each raw value, updates the gauge and
 // expects the element's callback result bit for bit.
 void expect_readings(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable,
                      const std::string& element, std::span<const Reading> readings);
