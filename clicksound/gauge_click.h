@@ -24,9 +24,12 @@ struct GaugeClick {
 // Routines: the gauge's routines whose initialize and kill these extend.
 template <typename Routines, GaugeClick& click>
 struct ClickRoutines {
+    // A host that initializes again without a kill gets a click made anew:
+    // the one made before is released first, so that kill leaves nothing.
     static void __stdcall initialize()
     {
         Routines::initialize();
+        release_sound(click.sound);
         click.sound = create_module_click(module_instance);
     }
 

@@ -458,6 +458,40 @@ INSTANTIATE_TEST_SUITE_P(Built, ClickSoundFault, ::testing::ValuesIn(clicking_ga
 
 namespace {
 
+class ClickLife : public ::testing::TestWithParam<ClickingGauge> {};
+
+}  // namespace
+
+// A host that initializes again without a kill gets the click made anew:
+// the kill after it leaves no sound object alive, and the gauge starts and
+// clicks again as before.
+TEST_P(ClickLife, ASecondInitializeWithoutAKillLeavesNothingAfterTheKill)
+{
+    const ClickingGauge& clicking = GetParam();
+    PanelHost host;
+    Gauge& gauge = host.load(module_path(clicking.module));
+    FakeSound sound(gauge.module_handle());
+    gauge.start();
+    gauge.initialize();
+    EXPECT_EQ(sound.buffers_alive(), 1) << clicking.module;
+    EXPECT_EQ(sound.devices_alive(), 1) << clicking.module;
+    gauge.kill();
+    EXPECT_EQ(sound.buffers_alive(), 0) << clicking.module;
+    EXPECT_EQ(sound.devices_alive(), 0) << clicking.module;
+    gauge.start();
+    clicking.use_every_control(gauge);
+    EXPECT_GT(sound.count("play 0 0 0"), 0) << clicking.module;
+    gauge.kill();
+    EXPECT_EQ(sound.buffers_alive(), 0) << clicking.module;
+    EXPECT_EQ(sound.devices_alive(), 0) << clicking.module;
+    EXPECT_EQ(sound.misuses, std::vector<std::string>{}) << clicking.module;
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, ClickLife, ::testing::ValuesIn(clicking_gauges),
+                         [](const auto& info) { return std::string(info.param.module); });
+
+namespace {
+
 class OnThePlatformsDevice : public ::testing::TestWithParam<ClickingGauge> {};
 
 }  // namespace
