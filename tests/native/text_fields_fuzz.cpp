@@ -1,11 +1,14 @@
 // The monitor's text fields with any doubles in every host variable it
-// reads, on every page and in either unit, and with the x87 unit at any
-// precision the host may leave it at: each text stays inside the host's
-// text buffer of 11 bytes, guard untouched, and ends in a NUL.
+// reads, on every page and in either unit, and with the x87 unit in any
+// setting the host may leave it in: each text stays inside the host's text
+// buffer of 11 bytes, guard untouched, and ends in a NUL; no callback
+// faults, changes the control word or leaves an exception flag raised that
+// the word unmasks.
 //
-// Input: one byte of x87 precision control, one argument double for the
-// callbacks, then a double for each bound variable in binding order (0
-// where the input runs out).
+// Input: one byte of x87 setting (bits 0-1 the precision control, bits 2-3
+// the rounding control, bit 4 invalid operation, division by zero and
+// overflow unmasked), one argument double for the callbacks, then a double
+// for each bound variable in binding order (0 where the input runs out).
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -33,15 +36,31 @@ double read_double(const std::uint8_t*& data, std::size_t& size)
     return value;
 }
 
-void set_x87_precision(std::uint8_t precision)
+unsigned short x87_control_for(std::uint8_t setting)
+{
+    // 0 single, 2 double, 3 extended (1 is reserved, taken as single)
+    const unsigned precision = (setting & 3u) == 1 ? 0u : setting & 3u;
+    const unsigned rounding = (setting >> 2) & 3u;
+    unsigned control = 0x007F | precision << 8 | rounding << 10;
+    if (setting & 0x10) control &= ~0x000Du;
+    return static_cast<unsigned short>(control);
+}
+
+unsigned short x87_control()
 {
     unsigned short control;
     __asm__ volatile("fnstcw %0" : "=m"(control));
-    // 0 single, 2 double, 3 extended (1 is reserved, taken as single)
-    const unsigned field = (precision & 3u) == 1 ? 0u : precision & 3u;
-    control = static_cast<unsigned short>((control & ~0x0300u) | (field << 8));
-    __asm__ volatile("fldcw %0" : : "m"(control));
+    return control;
 }
+
+unsigned short x87_status()
+{
+    unsigned short status;
+    __asm__ volatile("fnstsw %0" : "=am"(status));
+    return status;
+}
+
+void set_x87_control(unsigned short control) { __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(control)); }
 
 // The mouse list's clickable areas in list order: the five page labels,
 // then the unit toggle.
@@ -67,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    const std::uint8_t precision = size > 0 ? data[0] : 0;
+    const std::uint8_t setting = size > 0 ? data[0] : 0;
+    const unsigned short control = x87_control_for(setting), own_control = x87_control();
     if (size > 0) ++data, --size;
     const double argument = read_double(data, size);
     nativehost::Captured& host = nativehost::captured();
@@ -82,9 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 panelhost::TextBuffer buffer;
                 panelhost::prepare_text_buffer(*fields[f], buffer);
-                set_x87_precision(precision);
+                set_x87_control(control);
                 fields[f]->callback(argument);
-                set_x87_precision(2);
+                const unsigned short left = x87_control(), raised = x87_status() & ~control & 0x3F;
+                set_x87_control(own_control);
+                if (left != control || raised != 0) {
+                    std::fprintf(stderr,
+                                 "page %zu unit %zu field %zu, x87 word 0x%04x: left the word 0x%04x, flags 0x%02x\n",
+                                 page + 1,
+                                 unit,
+                                 f,
+                                 control,
+                                 left,
+                                 raised);
+                    std::abort();
+                }
                 const std::string problem = panelhost::text_buffer_problem(buffer);
                 if (!problem.empty()) {
                     std::fprintf(stderr, "page %zu unit %zu field %zu: %s\n", page + 1, unit, f, problem.c_str());
