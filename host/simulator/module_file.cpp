@@ -215,7 +215,7 @@ private:
         if (headers_size_ < table_end || headers_size_ > size_ || headers_size_ > image_size_)
             fail("its size of headers (" + hex(headers_size_) +
                  ") does not hold the section table or lies past the file's or the image's end");
-        std::uint64_t previous_end = headers_size_;
+        std::uint64_t previous_end = headers_size_, previous_raw_end = headers_size_;
         for (std::uint32_t i = 0; i < section_count_; ++i) {
             const std::size_t at = section_table_ + section_header_size * i;
             Section s;
@@ -231,6 +231,13 @@ private:
             if (s.raw_size != 0 && !in_file(s.raw_offset, s.raw_size))
                 fail(what + ": its raw data (" + hex(s.raw_size) + " bytes at " + hex(s.raw_offset) +
                      ") runs past the file's end (" + hex(size_) + " bytes)");
+            // A linker lays the sections' bytes out in order: bytes that two
+            // sections share are a file made otherwise, whose code may be
+            // anything of it.
+            if (s.raw_size != 0 && s.raw_offset < previous_raw_end)
+                fail(what + ": its raw data (" + hex(s.raw_size) + " bytes at " + hex(s.raw_offset) +
+                     ") overlaps the headers or the raw data of a section before it");
+            if (s.raw_size != 0) previous_raw_end = std::uint64_t(s.raw_offset) + s.raw_size;
             if (s.raw_size > s.size) s.raw_size = s.size;  // the loader maps no more than the section
             if (s.start % section_alignment_ != 0 || s.start < previous_end)
                 fail(what + ": its address " + hex(s.start) +

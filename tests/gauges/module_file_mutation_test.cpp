@@ -104,6 +104,12 @@ const Corruption corruptions[] = {
      "LubeDual1",
      [](Layout& l) { l.section_named(".text").SizeOfRawData = 0x7FFFF000; },
      "section 0 (.text): its raw data (0x7ffff000 bytes at"},
+    // The code's bytes read from the resources: the system would map them
+    // and run them.
+    {"RawDataOverlapping",
+     "BoostDial",
+     [](Layout& l) { l.section_named(".text").PointerToRawData = l.section_named(".rsrc").PointerToRawData; },
+     "section 1 (.data): its raw data (0x"},
     {"ExportDirectoryOutsideImage",
      "TachDial",
      [](Layout& l) { l.directory(0).VirtualAddress = 0x7FFF0000; },
