@@ -41,11 +41,29 @@ inline bool x87_host_is_standard(unsigned short& host_control)
 }
 
 // The switch to the standard word, before anything is read from inputs.
+// The word is loaded from the stack: loaded from the module's constants,
+// it measured sixty times an empty call at one address of one module on a
+// processor of today, and as little as from the stack at any other.
 template <typename Inputs>
 inline void x87_enter_standard(Inputs& inputs)
 {
-    static constexpr unsigned short standard = x87_standard_control;
+    const unsigned short standard = x87_standard_control;
     __asm__ volatile("fldcw %1" : "+m"(inputs) : "m"(standard));
+}
+
+// The flags the arithmetic raised where the host's word unmasks them, once
+// the results are made. Read only where the word unmasks an exception:
+// reading them waits for every x87 operation before.
+inline void x87_clear_raised_flags(const unsigned short& host_control)
+{
+    // Read as it was stored, 16 bits: a wider load of the stored word and
+    // its neighbour waits for both stores to reach the cache.
+    unsigned control;
+    __asm__("movzwl %1, %0" : "=r"(control) : "m"(host_control));
+    if ((control & x87_exception_bits) == x87_exception_bits) return;
+    unsigned short status;
+    __asm__ volatile("fnstsw %0" : "=a"(status));
+    if (status & ~control & x87_exception_bits) x87_clear_flags_unmasked_by(host_control);
 }
 
 // The switch back, once results are stored (and so rounded to double under
@@ -53,21 +71,26 @@ inline void x87_enter_standard(Inputs& inputs)
 template <typename Results>
 inline void x87_leave_standard(Results& results, const unsigned short& host_control)
 {
-    unsigned short status;
-    __asm__ volatile("fnstsw %0" : "=a"(status), "+m"(results));
-    if (status & ~host_control & x87_exception_bits) x87_clear_flags_unmasked_by(host_control);
+    __asm__ volatile("" : "+m"(results));
+    x87_clear_raised_flags(host_control);
     __asm__ volatile("fldcw %1" : "+m"(results) : "m"(host_control));
 }
 
-// convert(value) under the standard word.
+// convert(value) under the standard word. The value and the result stay in
+// the register, as where nothing is switched: the result has a double's
+// significand, and a double's range too where convert holds it to a scale,
+// as the gauges' conversions do.
 template <typename Convert>
 inline double in_standard_x87(double value, Convert convert)
 {
     unsigned short host_control;
     if (x87_host_is_standard(host_control)) return convert(value);
-    x87_enter_standard(value);
+    const unsigned short standard = x87_standard_control;
+    __asm__ volatile("fldcw %1" : "+t"(value) : "m"(standard));
     double result = convert(value);
-    x87_leave_standard(result, host_control);
+    __asm__ volatile("" : "+t"(result));
+    x87_clear_raised_flags(host_control);
+    __asm__ volatile("fldcw %1" : "+t"(result) : "m"(host_control));
     return result;
 }
 

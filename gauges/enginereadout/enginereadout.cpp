@@ -234,7 +234,8 @@ static_assert(has_factor(host_var::turbine_inlet_temperature_2, celsius_per_tit_
 static_assert(has_factor(host_var::battery_charge_current, 1.0, raw_per_ampere));
 static_assert(has_factor(host_var::outside_air_temperature, celsius_per_outside_air_raw, 1.0));
 
-Shown converted(Reading reading, std::int32_t unit, const HostValues& v)
+// One copy, for every field and for both sides of the x87 guard.
+[[gnu::noinline]] Shown converted(Reading reading, std::int32_t unit, const HostValues& v)
 {
     auto shown = [](double value) { return Shown{.value = value, .arguments = {value, 0.0}}; };
     switch (reading) {
@@ -266,7 +267,8 @@ extern StringElement text_fields[field_count];
 // Rewrites the field's whole text for the page and unit selected, and
 // returns the number the text was made from, or argument for a fixed text.
 // Writes nothing but the text buffer, and never past its text_buffer_size.
-double show_field(Field field, double argument)
+// Made inside each field's callback, where the field is a constant.
+[[gnu::always_inline]] inline double show_field(Field field, double argument)
 {
     const FieldText& row = page_texts[monitor_page - 1][field];
     const std::int32_t unit = temperature_unit;
