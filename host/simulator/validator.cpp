@@ -380,8 +380,20 @@ void Validator::check_mouse_list(const MouseRect* list)
 
 // ---- Variables and answers -----------------------------------------------
 
+// A record is checked when it is first bound or looked up, and kept: the
+// records checked after it are checked against it. Looked up again, every
+// frame, it is the same record.
 void Validator::check_module_var(const char* service, const ModuleVar* var)
 {
+    // A module looks its records up in the same order every frame: the
+    // search starts after the one found last.
+    for (std::size_t n = 0, count = var_regions_.size(); n < count; ++n) {
+        const std::size_t i = (last_var_ + 1 + n) % count;
+        if (var_regions_[i].start == at(var)) {
+            last_var_ = i;
+            return;
+        }
+    }
     if (!image_.holds(var, sizeof *var))
         fail(service, "the ModuleVar at " + address(var) + " does not lie in the module's static data");
     if (!aligned(var)) fail(service, misaligned(var));
@@ -389,8 +401,7 @@ void Validator::check_module_var(const char* service, const ModuleVar* var)
         fail(service, "the ModuleVar at " + address(var) + " does not lie in a writable section");
     const Region region{at(var), sizeof *var, service, "the ModuleVar at " + address(var), true, module_var};
     check_overlaps(region, {&frame_regions_, &tree_regions_, &mouse_regions_, &var_regions_});
-    for (const Region& bound : var_regions_)
-        if (bound.start == region.start) return;
+    last_var_ = var_regions_.size();
     var_regions_.push_back(region);
 }
 

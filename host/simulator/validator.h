@@ -112,6 +112,7 @@ private:
     std::string module_name_;
     ModuleImage image_;
     std::vector<Region> frame_regions_, tree_regions_, mouse_regions_, var_regions_;
+    std::size_t last_var_ = 0;  // the record of var_regions_ found last
 };
 
 }  // namespace panelhost
