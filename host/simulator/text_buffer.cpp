@@ -25,14 +25,16 @@ void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
     record.text = buffer.bytes;
 }
 
+// Checked after every text callback: the message is made only for a
+// buffer at fault.
 std::string text_buffer_problem(const TextBuffer& buffer)
 {
-    const std::string size = std::to_string(text_buffer_size) + "-byte text buffer";
+    auto size = [] { return std::to_string(text_buffer_size) + "-byte text buffer"; };
     for (std::size_t i = 0; i < TextBuffer::guard_size; ++i)
         if (buffer.guard[i] != guard_byte(i))
-            return "the text callback wrote past its " + size + " (byte " + std::to_string(text_buffer_size + i) +
+            return "the text callback wrote past its " + size() + " (byte " + std::to_string(text_buffer_size + i) +
                    " changed)";
-    if (!std::memchr(buffer.bytes, '\0', sizeof buffer.bytes)) return "the text callback left no NUL in its " + size;
+    if (!std::memchr(buffer.bytes, '\0', sizeof buffer.bytes)) return "the text callback left no NUL in its " + size();
     return "";
 }
 
