@@ -35,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "panel_services.h"
@@ -134,7 +135,9 @@ private:
 
     gaugekit::PanelServices services_{};
     std::vector<std::unique_ptr<Gauge>> gauges_;
-    std::map<std::int32_t, double> variables_;
+    // Looked up by every binding every frame; a slot stays where it is as
+    // others are added.
+    std::unordered_map<std::int32_t, double> variables_;
     std::set<std::int32_t> failed_systems_;
     std::vector<gaugekit::ModuleVar*> bound_vars_;
     std::vector<ServiceCall> log_;
