@@ -38,7 +38,6 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
 {
     RunningGauge running(*this, module_name_, routine);
     const unsigned short control_word = x87_control_word();
-    const unsigned int mxcsr = __builtin_ia32_stmxcsr();
     Fault fault;
     CallWatch watch;
     if (call_protected(call.run, call.code, fault)) {
@@ -50,7 +49,6 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
         return !failed();
     }
     set_x87_control_word(control_word);
-    __builtin_ia32_ldmxcsr(mxcsr);
     running.reinstate();
     fail(describe(routine.text(),
                   "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)));

@@ -137,14 +137,19 @@ _panelhost_resume:
 
 // void panelhost_module_call(ModuleCallFrame* frame)
 // Pushes the arguments and calls the routine with the module's x87
-// control word, the flags cleared first where that word unmasks any
-// exception (a flag the host raised would fault in the module). Whatever the routine leaves in the stack pointer, the
-// registers the host keeps, the direction flag and the floating-point
-// state, the host gets its own back: the stack pointer from the frame
-// (found through panelhost_innermost_call, not through any register), the
-// registers from the stack it points at, the x87 control word and MXCSR as
-// they were before; the x87 exceptions are cleared first and its stack
-// emptied, after the result of a routine that returns a double is taken.
+// control word (loaded only where it is not the host's own), the flags
+// cleared first where that word unmasks any exception (a flag the host
+// raised would fault in the module). Whatever the routine leaves in the
+// stack pointer, the registers the host keeps, the direction flag and the
+// floating-point state, the host gets its own back: the stack pointer from
+// the frame (found through panelhost_innermost_call, not through any
+// register), the registers from the stack it points at; the x87 control
+// word as it was before, reloaded where the routine left another (the
+// flags cleared first) or left a flag standing that the host's word
+// unmasks; the result of a routine that returns a double taken; the x87
+// stack emptied, its registers freed and, where the routine left its top
+// elsewhere than its result (or nothing) puts it, the unit reset; MXCSR's setting as it was, reloaded only
+// where the routine changed it.
 asm(R"(
     .text
     .globl _panelhost_module_call
@@ -162,14 +167,18 @@ _panelhost_module_call:
     movl %esp, 16(%eax)
     fnstcw 50(%eax)
     stmxcsr 52(%eax)
-    movw _panelhost_module_control_word, %cx
+    movzwl _panelhost_module_control_word, %ecx
     movw %cx, 48(%eax)
+    movzwl 50(%eax), %edx
+    cmpl %edx, %ecx
+    je 4f
     notl %ecx
     testl $0x3f, %ecx
-    jz 4f
+    jz 5f
     fnclex
-4:
+5:
     fldcw 48(%eax)
+4:
     movl 8(%eax), %ecx
     movl 4(%eax), %edx
 1:
@@ -190,15 +199,46 @@ _panelhost_module_call:
     fnstsw 42(%ecx)
     fnstcw 40(%ecx)
     stmxcsr 44(%ecx)
+    movzwl 40(%ecx), %eax
+    movzwl 50(%ecx), %edx
+    cmpl %edx, %eax
+    jne 6f
+    notl %edx
+    andl $0x3f, %edx
+    testw %dx, 42(%ecx)
+    jz 7f
+6:
     fnclex
     fldcw 50(%ecx)
-    cmpl $0, 12(%ecx)
+7:
+    movl 12(%ecx), %edx
+    testl %edx, %edx
     je 3f
     fstpl 32(%ecx)
 3:
+    ffree %st(0)
+    ffree %st(1)
+    ffree %st(2)
+    ffree %st(3)
+    ffree %st(4)
+    ffree %st(5)
+    ffree %st(6)
+    ffree %st(7)
+    negl %edx
+    andl $0x3800, %edx
+    movzwl 42(%ecx), %eax
+    andl $0x3800, %eax
+    cmpl %edx, %eax
+    je 8f
     fninit
     fldcw 50(%ecx)
+8:
+    movl 44(%ecx), %eax
+    xorl 52(%ecx), %eax
+    testl $0xffffffc0, %eax
+    jz 9f
     ldmxcsr 52(%ecx)
+9:
     movl 20(%ecx), %eax
     movl %eax, _panelhost_innermost_call
     popl %edi
@@ -253,8 +293,13 @@ bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& faul
     ModuleCallFrame* const innermost_call = panelhost_innermost_call;
     CallWatch* const watch = innermost_watch;
     const std::uint16_t module_control_word = panelhost_module_control_word;
+    // Stored, and read back only after a fault: a read of it right away
+    // would wait for the store.
+    std::uint32_t mxcsr_before;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_before));
     const bool faulted = panelhost_protected_call(&frame, routine, argument) != 0;
     if (!faulted) return true;
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_before));
     // The calls and watches of the abandoned code are gone.
     panelhost_innermost_call = innermost_call;
     innermost_watch = watch;

@@ -8,8 +8,8 @@
 // routine. A fault whose instruction lies in the host's own image is a
 // fault of the host, not of the module, and is left to the process's
 // last-chance handler. On a fault the module's stack is abandoned where it
-// stood: the x87 unit is reset and the direction flag cleared, and the
-// caller must restore its own x87 control word and any other state that
+// stood: the x87 unit is reset, the direction flag cleared and MXCSR set
+// back as it was before the call, and the caller must restore its own x87 control word and any other state that
 // module code may have left changed.
 //
 // Inside the frame the host calls each routine of the module through
