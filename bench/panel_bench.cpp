@@ -10,6 +10,7 @@
 //   (the live window's processor time is measured by live_bench.sh);
 // - a whole-panel frame of every module beside it, with every value
 //   changing every frame, against a plain copy of the same frames;
+// - update-only frames of every module, for bench/host_share.sh to profile;
 // - every value, icon, text and mouse callback, at each x87 precision,
 //   against an empty routine called through the same pointer, and the oil
 //   temperature callback from copies of its code at several alignments;
@@ -18,8 +19,9 @@
 // - the process's memory over a long run.
 //
 // Usage: panel_bench [--frames N] [PART...]
-//   N: the long run's frames (1000000); PART: screen, panel, callbacks,
-//   placement, start-up, scaling, memory (all of them when none is named).
+//   N: the long run's frames (1000000); PART: screen, panel, updates,
+//   callbacks, placement, start-up, scaling, memory (all of them when none
+//   is named).
 #include <windows.h>
 
 #include <psapi.h>
@@ -456,6 +458,40 @@ void whole_panel(const std::vector<std::string>& paths)
                 time.median);
 }
 
+// ---- Update-only frames ----
+
+// The gauges' update routines frame after frame, every value they read
+// changing, nothing drawn: the modules' code and the host's element update
+// and services around it. It runs for a while so that a sampling profiler
+// can tell the one from the other (bench/host_share.sh); the values of 64
+// frames are made beforehand, so that the loop computes nothing of its own.
+void update_only(const std::vector<std::string>& paths, double run_seconds)
+{
+    PanelHost host;
+    start_all(host, paths);
+    host.keep_log(false);
+    const std::vector<Sweep> all = sweeps();
+    constexpr int cycle = 64;
+    std::vector<double> values;
+    for (int f = 0; f < cycle; ++f)
+        for (const Sweep& sweep : all)
+            values.push_back(sweep.low + (sweep.high - sweep.low) * (0.5 + 0.5 * std::sin(f * 0.37 + sweep.id)));
+    long frames = 0;
+    const double start = seconds();
+    double now = start;
+    for (; now - start < run_seconds; now = seconds())
+        for (int batch = 0; batch < 100; ++batch, ++frames) {
+            const double* frame_values = &values[std::size_t(frames % cycle) * all.size()];
+            for (std::size_t i = 0; i < all.size(); ++i) host.set_variable(all[i].id, frame_values[i]);
+            for (const auto& gauge : host.gauges()) gauge->update();
+        }
+    std::printf("Update-only frames of %zu gauges: %ld in %.1f s, %.2f us a frame\n\n",
+                host.gauges().size(),
+                frames,
+                now - start,
+                (now - start) / double(frames) * 1e6);
+}
+
 // ---- Callbacks ----
 
 double __stdcall empty_value(ModuleVar*) { return 0.0; }
@@ -775,6 +811,7 @@ int main(int argc, char** argv)
         if (wanted("screen"))
             for (const PanelSetup& setup : panel_setups()) screen(setup);
         if (wanted("panel")) whole_panel(paths);
+        if (wanted("updates")) update_only(paths, 3.0);
         if (wanted("callbacks")) callbacks(paths);
         if (wanted("placement")) placements(paths);
         if (wanted("start-up")) start_up(paths);
