@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "frontend/reports.h"
 #include "identifiers.h"
@@ -35,7 +36,11 @@ struct Session {
     HWND window = nullptr;
     HWND tooltip = nullptr;
     bool verbose = false;
-    const Image* picture = nullptr;           // the panel's, as last brought up to date
+    const Image* picture = nullptr;  // the panel's, as last brought up to date
+    // The part of the panel the window's inside shows: all of it, unless
+    // the screen has less room, when the window scrolls over it.
+    int view_width = 0, view_height = 0;
+    int scroll_x = 0, scroll_y = 0;           // the panel's pixel at the inside's top-left corner
     const PanelPlacement* pressed = nullptr;  // the gauge that has the mouse from press to release
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
@@ -164,6 +169,7 @@ void next_frame()
             SetRectRgn(session->one_changed, changed.left, changed.top, changed.right, changed.bottom);
             CombineRgn(session->changed, session->changed, session->one_changed, RGN_OR);
         }
+        OffsetRgn(session->changed, -session->scroll_x, -session->scroll_y);
         InvalidateRgn(session->window, session->changed, FALSE);
     }
     if (session->close_after > 0 && double(session->frames) * session->frame_seconds >= session->close_after)
@@ -196,9 +202,12 @@ void paint()
     // The rectangle to paint, its rows handed over as a picture of their own.
     if (session->picture) {
         const Image& picture = *session->picture;
-        const Rect area = intersection(
-            {int(paint.rcPaint.left), int(paint.rcPaint.top), int(paint.rcPaint.right), int(paint.rcPaint.bottom)},
-            whole(picture));
+        const int sx = session->scroll_x, sy = session->scroll_y;
+        const Rect area = intersection({int(paint.rcPaint.left) + sx,
+                                        int(paint.rcPaint.top) + sy,
+                                        int(paint.rcPaint.right) + sx,
+                                        int(paint.rcPaint.bottom) + sy},
+                                       whole(picture));
         if (!area.empty()) {
             BITMAPINFO info{};
             info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -208,8 +217,8 @@ void paint()
             info.bmiHeader.biBitCount = 32;
             info.bmiHeader.biCompression = BI_RGB;
             SetDIBitsToDevice(dc,
-                              area.left,
-                              area.top,
+                              area.left - sx,
+                              area.top - sy,
                               DWORD(area.width()),
                               DWORD(area.height()),
                               area.left,
@@ -226,14 +235,14 @@ void paint()
     EndPaint(session->window, &paint);
 }
 
-// The tooltip of the area under the pointer at (px, py), in a small window
-// of its own just below it, kept inside the panel's window. (A child
+// The tooltip of the area under the pointer at (px, py) of the window's
+// inside, in a small window of its own just below it, kept inside. (A child
 // window: Wine without a window manager leaves a pop-up unpainted.)
 void show_tooltip(std::uint32_t help_id, int px, int py)
 {
     auto place = [&](int width, int height, UINT flags) {
-        const int x = std::max(0, std::min(px + 12, session->panel->width() - width));
-        const int y = py + 20 + height <= session->panel->height() ? py + 20 : std::max(0, py - 4 - height);
+        const int x = std::max(0, std::min(px + 12, session->view_width - width));
+        const int y = py + 20 + height <= session->view_height ? py + 20 : std::max(0, py - 4 - height);
         SetWindowPos(session->tooltip, HWND_TOP, x, y, width, height, flags | SWP_NOACTIVATE);
     };
     if (help_id == session->shown_help_id) {
@@ -315,7 +324,7 @@ void press(int x, int y)
     const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
     if (!placement) return;
     session->pressed = placement;
-    show_tooltip(0, x, y);  // none while the mouse holds a part of a gauge: it would cover it
+    show_tooltip(0, 0, 0);  // none while the mouse holds a part of a gauge: it would cover it
     SetCapture(session->window);
     note("press " + placement->gauge->module_name() + " at " + point_text(gauge_x, gauge_y));
     session->panel->press(x, y);
@@ -327,7 +336,7 @@ void move(int x, int y)
         note("drag " + session->pressed->gauge->module_name() + " to panel " + point_text(x, y));
         session->panel->move(x, y);
     }
-    show_tooltip(session->pressed ? 0 : hit_at(x, y).help_id, x, y);
+    show_tooltip(session->pressed ? 0 : hit_at(x, y).help_id, x - session->scroll_x, y - session->scroll_y);
 }
 
 void release()
@@ -339,10 +348,57 @@ void release()
     ReleaseCapture();
 }
 
+// Shows the panel from (x, y) on, held to where the inside stays on it.
+void scroll_to(int x, int y)
+{
+    x = std::clamp(x, 0, std::max(0, session->panel->width() - session->view_width));
+    y = std::clamp(y, 0, std::max(0, session->panel->height() - session->view_height));
+    if (x == session->scroll_x && y == session->scroll_y) return;
+    session->scroll_x = x, session->scroll_y = y;
+    SetScrollPos(session->window, SB_HORZ, x, TRUE);
+    SetScrollPos(session->window, SB_VERT, y, TRUE);
+    InvalidateRect(session->window, nullptr, FALSE);
+}
+
+// A scroll bar's request: a step, a page, an end or where its box was dragged.
+void scroll_bar(int bar, int request)
+{
+    SCROLLINFO info{.cbSize = sizeof info, .fMask = SIF_ALL};
+    GetScrollInfo(session->window, bar, &info);
+    constexpr int step = 16;
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP: position -= step; break;
+    case SB_LINEDOWN: position += step; break;
+    case SB_PAGEUP: position -= int(info.nPage); break;
+    case SB_PAGEDOWN: position += int(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+    }
+    if (bar == SB_HORZ)
+        scroll_to(position, session->scroll_y);
+    else
+        scroll_to(session->scroll_x, position);
+}
+
 LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const int x = short(LOWORD(lparam)), y = short(HIWORD(lparam));
+    // Mouse positions on the panel: the inside's, moved by the scrolling.
+    const int x = short(LOWORD(lparam)) + session->scroll_x, y = short(HIWORD(lparam)) + session->scroll_y;
     switch (message) {
+    case WM_HSCROLL: scroll_bar(SB_HORZ, LOWORD(wparam)); return 0;
+    case WM_VSCROLL: scroll_bar(SB_VERT, LOWORD(wparam)); return 0;
+    case WM_MOUSEWHEEL: {
+        const int by = -short(HIWORD(wparam)) * 48 / WHEEL_DELTA;
+        if (session->view_height < session->panel->height())
+            scroll_to(session->scroll_x, session->scroll_y + by);
+        else
+            scroll_to(session->scroll_x + by, session->scroll_y);
+        return 0;
+    }
     case WM_TIMER: guarded(tick); return 0;
     case WM_PAINT: paint(); return 0;
     case WM_LBUTTONDOWN: guarded([&] { press(x, y); }); return 0;
@@ -356,7 +412,7 @@ LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM
             POINT point;
             GetCursorPos(&point);
             ScreenToClient(window, &point);
-            set_cursor(hit_at(point.x, point.y).cursor);
+            set_cursor(hit_at(point.x + session->scroll_x, point.y + session->scroll_y).cursor);
             return TRUE;
         }
         break;
@@ -388,6 +444,54 @@ HWND open_window(const std::string& title)
                          nullptr,
                          window_class.hInstance,
                          nullptr);
+}
+
+// The window made as large as the panel, its inside showing all of it;
+// where the screen's work area has less room, as large as the room and
+// with scroll bars. Returns what it says of that, or "" when it all shows.
+std::string size_window()
+{
+    const int width = session->panel->width(), height = session->panel->height();
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const DWORD plain = DWORD(GetWindowLongW(session->window, GWL_STYLE)) & ~DWORD(WS_HSCROLL | WS_VSCROLL);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, plain, FALSE);
+    const int room_width = work.right - work.left - (frame.right - frame.left);
+    const int room_height = work.bottom - work.top - (frame.bottom - frame.top);
+    // A scroll bar takes room across it: one may make the other needed.
+    bool across = false, down = false;
+    for (int round = 0; round < 2; ++round) {
+        across = width > room_width - (down ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        down = height > room_height - (across ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    }
+    const int bar_width = down ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int bar_height = across ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    session->view_width = std::min(width, room_width - bar_width);
+    session->view_height = std::min(height, room_height - bar_height);
+    const DWORD style = plain | (across ? WS_HSCROLL : 0) | (down ? WS_VSCROLL : 0);
+    SetWindowLongW(session->window, GWL_STYLE, LONG(style));
+    RECT outside{0, 0, session->view_width + bar_width, session->view_height + bar_height};
+    AdjustWindowRect(&outside, plain, FALSE);
+    const bool moved = across || down;
+    SetWindowPos(session->window,
+                 nullptr,
+                 work.left,
+                 work.top,
+                 outside.right - outside.left,
+                 outside.bottom - outside.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED | (moved ? 0 : SWP_NOMOVE));
+    for (const auto& [bar, size, page] :
+         {std::tuple{SB_HORZ, width, session->view_width}, std::tuple{SB_VERT, height, session->view_height}}) {
+        SCROLLINFO info{.cbSize = sizeof info, .fMask = SIF_RANGE | SIF_PAGE | SIF_POS, .nMax = size - 1};
+        info.nPage = UINT(page);
+        SetScrollInfo(session->window, bar, &info, TRUE);
+    }
+    if (!moved) return "";
+    return "the panel (" + std::to_string(width) + " x " + std::to_string(height) +
+           ") is larger than the screen's room (" + std::to_string(room_width) + " x " + std::to_string(room_height) +
+           "): the window shows " + std::to_string(session->view_width) + " x " + std::to_string(session->view_height) +
+           " of it at a time and scrolls";
 }
 
 HWND make_tooltip(HWND owner)
@@ -475,10 +579,7 @@ int live_mode(const CommandLine& line)
         live.panel->check_windows(problems, warnings);
         say_warnings(warnings, line.strict, problems);
         if (!problems.empty()) throw PanelError(problems);
-        RECT frame{0, 0, live.panel->width(), live.panel->height()};
-        AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
-        SetWindowPos(
-            live.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+        if (const std::string scrolls = size_window(); !scrolls.empty()) say(scrolls);
         live.panel->stop_failed_gauges();
         next_frame();
         show_failures();
