@@ -13,6 +13,7 @@
 #include "identifiers.h"
 #include "program/flight.h"
 #include "program/panel.h"
+#include "program/panel_opening.h"
 #include "program/panel_run.h"
 #include "program/presets.h"
 #include "program/vocabulary.h"
@@ -31,8 +32,8 @@ void say(const std::string& text)
 // What the window shows and where the mouse went. One live window runs in
 // a process; its window routine finds the session here.
 struct Session {
-    PanelHost host;
-    std::unique_ptr<Panel> panel;
+    OpenedPanel opened;  // its host and started panel
+    Panel* panel = nullptr;
     HWND window = nullptr;
     HWND tooltip = nullptr;
     bool verbose = false;
@@ -47,8 +48,9 @@ struct Session {
     std::string tooltip_text;
     std::string fault;                    // the first fault the panel cannot go on from: the window closes with it
     std::size_t failures_shown = 0;       // the gauges stopped for a fault, as the title says them
-    std::optional<Flight> flight;         // flown when the panel flies the default flight
-    std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
+    RunSettings run;                      // the rate, whether it flies, the variables held
+    std::optional<FrameStepper> stepper;  // made once the panel has started
+    std::vector<std::string> snapshots;   // none: a live window has no scenario
     double frame_seconds = 0;
     long long frames = 0;
     std::string phase;
@@ -132,10 +134,11 @@ std::string lever_holders(const Flight& flight)
 
 void show_lever_holders()
 {
-    const int taken = session->flight->levers_taken_count();
+    const Flight& flight = *session->stepper->flight();
+    const int taken = flight.levers_taken_count();
     if (taken == session->holders_taken) return;
     session->holders_taken = taken;
-    const std::string holders = lever_holders(*session->flight);
+    const std::string holders = lever_holders(flight);
     if (holders == session->holders) return;
     session->holders = holders;
     show_title();
@@ -145,9 +148,9 @@ void show_lever_holders()
 void next_frame()
 {
     const double start = now_seconds();
-    if (session->flight) {
-        const double time = double(session->frames) * session->frame_seconds;
-        fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, session->held);
+    session->stepper->step(session->frames, session->snapshots);
+    if (session->stepper->flight()) {
+        const double time = session->stepper->time_of(session->frames);
         const std::string phase = Flight::phase(time);
         if (phase != session->phase) {
             session->phase = phase;
@@ -158,7 +161,6 @@ void next_frame()
         show_lever_holders();
     }
     ++session->frames;
-    session->panel->frame();
     session->picture = &session->panel->picture();
     session->frame_work.push_back(now_seconds() - start);
     // Only what was drawn again goes to the screen, said to the system in
@@ -521,22 +523,9 @@ int live_mode(const CommandLine& line)
 {
     const std::vector<std::string>& paths = line.paths;
     const int rate = line.rate;
-    const bool panel_file = paths.size() == 1 && is_panel_file(paths[0]);
-
-    // Everything is read before the host runs a module of the panel (finding
-    // a gauge by its name looks into the modules with a host of its own).
-    std::vector<PanelPlacement> placements;
-    std::vector<std::optional<Image>> backgrounds;
-    std::vector<std::string> problems, warnings;
-    if (panel_file)
-        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems, warnings);
-    else
-        for (const auto& path : paths) placements.push_back({.path = path});
-    if (placements.empty()) return report(problems);
 
     Session live;
     session = &live;
-    live.host.keep_log(false);
     live.verbose = line.verbose;
     live.close_after = line.seconds.value_or(0);
     // The frames' times are kept for the whole run: room from the start for
@@ -547,76 +536,71 @@ int live_mode(const CommandLine& line)
     title = "panelhost:";
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
+    OpenedPanel& opened = live.opened;
     try {
-        // Every module is loaded and checked before a window opens.
         live.frame_seconds = 1.0 / rate;
-        const VariableDrive drive = choose_drive(panel_file, line.preset);
-        if (drive.fly) {
-            live.flight.emplace();
-            for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
+        // Every module is loaded and checked before a window opens, and the
+        // window exists and is active before the gauges start: a gauge that
+        // makes a sound finds its window then.
+        auto open_the_window = [&] {
+            live.window = open_window(title);
+            if (!live.window) {
+                const DWORD error = GetLastError();
+                throw HostError("cannot open a window: " +
+                                (error ? system_message(error) : std::string("no display to show it on")));
+            }
+            live.tooltip = make_tooltip(live.window);
+            ShowWindow(live.window, SW_SHOWNORMAL);
+            SetForegroundWindow(live.window);
+            SetActiveWindow(live.window);
+        };
+        std::vector<std::string> problems;
+        const PanelRequest request{paths, line.gauges_folder, line.preset, line.strict};
+        if (!open_panel(request, opened, problems, open_the_window)) {
+            status = 1;
+        } else {
+            live.panel = opened.panel.get();
+            live.run.rate = rate;
+            live.run.fly = opened.drive.fly;
+            for (const auto& [id, value] : line.settings) live.run.held[id] = value;
+            live.stepper.emplace(*opened.host, *live.panel, live.run);
+            if (const std::string scrolls = size_window(); !scrolls.empty()) say(scrolls);
+            live.panel->stop_failed_gauges();
+            next_frame();
+            show_failures();
+            UpdateWindow(live.window);
+            live.next_due = now_seconds() + live.frame_seconds;
+            SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
+            POINT origin{0, 0};
+            ClientToScreen(live.window, &origin);
+            say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) +
+                " x " + std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (!live.fault.empty()) throw HostError(live.fault);
+            if (line.stats) {
+                const double shown_for = live.last_tick_frame - live.first_tick_frame;
+                say(frame_statistics(live.frame_work, rate));
+                for (const auto& memory : placement_memory_report(*live.panel)) say(memory);
+                char delivered[128];
+                std::snprintf(delivered,
+                              sizeof delivered,
+                              "the timer ran %lld frames in %.2f s: %.2f a second; %lld started a slot or more late",
+                              live.tick_frames,
+                              shown_for,
+                              shown_for > 0 ? double(live.tick_frames - 1) / shown_for : 0.0,
+                              live.late_frames);
+                say(delivered);
+            }
+            live.panel->kill();
+            count_warnings(opened.warnings);
+            // The run ends as one that failed.
+            for (const auto& failure : live.panel->failures()) std::fprintf(stderr, "panelhost: %s\n", failure.c_str());
+            if (!live.panel->failures().empty()) status = 1;
         }
-        for (const auto& [id, value] : drive.preset) live.host.set_variable(id, value);
-        for (const auto& [id, value] : line.settings) live.host.set_variable(id, value), live.held[id] = value;
-        try {
-            live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
-        } catch (const PanelError& error) {
-            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-        }
-        if (!problems.empty()) throw PanelError(problems);
-        // The window exists and is active before the gauges start: a gauge
-        // that makes a sound finds its window then.
-        live.window = open_window(title);
-        if (!live.window) {
-            const DWORD error = GetLastError();
-            throw HostError("cannot open a window: " +
-                            (error ? system_message(error) : std::string("no display to show it on")));
-        }
-        live.tooltip = make_tooltip(live.window);
-        ShowWindow(live.window, SW_SHOWNORMAL);
-        SetForegroundWindow(live.window);
-        SetActiveWindow(live.window);
-        live.panel->start();
-        live.panel->check_windows(problems, warnings);
-        say_warnings(warnings, line.strict, problems);
-        if (!problems.empty()) throw PanelError(problems);
-        if (const std::string scrolls = size_window(); !scrolls.empty()) say(scrolls);
-        live.panel->stop_failed_gauges();
-        next_frame();
-        show_failures();
-        UpdateWindow(live.window);
-        live.next_due = now_seconds() + live.frame_seconds;
-        SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
-        POINT origin{0, 0};
-        ClientToScreen(live.window, &origin);
-        say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) + " x " +
-            std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (!live.fault.empty()) throw HostError(live.fault);
-        if (line.stats) {
-            const double shown_for = live.last_tick_frame - live.first_tick_frame;
-            say(frame_statistics(live.frame_work, rate));
-            for (const auto& memory : placement_memory_report(*live.panel)) say(memory);
-            char delivered[128];
-            std::snprintf(delivered,
-                          sizeof delivered,
-                          "the timer ran %lld frames in %.2f s: %.2f a second; %lld started a slot or more late",
-                          live.tick_frames,
-                          shown_for,
-                          shown_for > 0 ? double(live.tick_frames - 1) / shown_for : 0.0,
-                          live.late_frames);
-            say(delivered);
-        }
-        live.panel->kill();
-        count_warnings(warnings);
-        // The run ends as one that failed.
-        for (const auto& failure : live.panel->failures()) std::fprintf(stderr, "panelhost: %s\n", failure.c_str());
-        if (!live.panel->failures().empty()) status = 1;
-    } catch (const PanelError& error) {
-        status = report(error.problems);
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         status = 1;

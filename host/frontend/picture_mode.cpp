@@ -14,6 +14,7 @@
 #include "frontend/reports.h"
 #include "program/panel.h"
 #include "program/panel_file.h"
+#include "program/panel_opening.h"
 #include "program/panel_run.h"
 #include "program/picture_set.h"
 #include "program/recorder.h"
@@ -152,29 +153,21 @@ int picture_mode(const CommandLine& line)
 
     // Everything is read and checked before any gauge runs, and every
     // problem of every stage is said in one report.
-    std::vector<std::string> problems, warnings;
+    std::vector<std::string> problems;
     std::vector<ScenarioStep> steps;
     const std::string& scenario_file = line.scenario_file;
     if (!scenario_file.empty())
         if (const auto text = read_text_file(scenario_file, problems))
             parse_scenario(scenario_file, *text, steps, problems);
-    std::vector<PanelPlacement> placements;
-    std::vector<std::optional<Image>> backgrounds;
-    if (panel_mode) {
-        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems, warnings);
-    } else {
-        for (const auto& path : paths) placements.push_back({.path = path});
-    }
-    if (placements.empty()) return report(problems);
 
-    const VariableDrive drive = choose_drive(panel_mode, line.preset);
     const int rate = line.rate;
+    const bool flies = choose_drive(panel_mode, line.preset).fly;
     RunSettings run;
     run.rate = rate;
-    run.fly = drive.fly;
+    run.fly = flies;
     run.steps = steps;
     for (const auto& [id, value] : line.settings) run.held[id] = value;
-    double length = drive.fly ? Flight::length_seconds : 0;
+    double length = flies ? Flight::length_seconds : 0;
     for (const auto& step : steps) length = std::max(length, step.time);
     run.frames = line.frames    ? *line.frames
                  : line.seconds ? std::max(1LL, (long long)(*line.seconds * rate + 0.5))
@@ -204,33 +197,26 @@ int picture_mode(const CommandLine& line)
     const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
 
     try {
-        PanelHost host;
-        host.keep_log(false);
-        for (const auto& [id, value] : drive.preset) host.set_variable(id, value);
-        std::unique_ptr<Panel> made;
-        try {
-            made = std::make_unique<Panel>(host, placements, backgrounds, !panel_mode);
-            made->start();
-        } catch (const PanelError& error) {  // no gauge of the panel runs then: what the others said goes with it
-            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-            return report(problems);
-        }
-        Panel& panel = *made;
-        panel.check_windows(problems, warnings);
+        OpenedPanel opened;
         // Positions the scenario names must lie on the panel.
-        for (const auto& step : steps) {
-            using Action = ScenarioStep::Action;
-            const bool positioned =
-                step.action == Action::press || step.action == Action::drag || step.action == Action::click;
-            if (positioned && (step.x < 0 || step.y < 0 || step.x >= panel.width() || step.y >= panel.height()))
-                problems.push_back(line_error(scenario_file,
-                                              step.line,
-                                              std::to_string(step.x) + "," + std::to_string(step.y) +
-                                                  " lies outside the panel (" + std::to_string(panel.width()) + " x " +
-                                                  std::to_string(panel.height()) + ")"));
-        }
-        say_warnings(warnings, line.strict, problems);
-        if (!problems.empty()) return report(problems);
+        auto positions_on_panel = [&](const Panel& panel, std::vector<std::string>& off) {
+            for (const auto& step : steps) {
+                using Action = ScenarioStep::Action;
+                const bool positioned =
+                    step.action == Action::press || step.action == Action::drag || step.action == Action::click;
+                if (positioned && (step.x < 0 || step.y < 0 || step.x >= panel.width() || step.y >= panel.height()))
+                    off.push_back(line_error(scenario_file,
+                                             step.line,
+                                             std::to_string(step.x) + "," + std::to_string(step.y) +
+                                                 " lies outside the panel (" + std::to_string(panel.width()) + " x " +
+                                                 std::to_string(panel.height()) + ")"));
+            }
+        };
+        const PanelRequest request{paths, line.gauges_folder, line.preset, line.strict};
+        if (!open_panel(request, opened, problems, {}, positions_on_panel)) return 1;
+        PanelHost& host = *opened.host;
+        Panel& panel = *opened.panel;
+        const std::vector<std::string>& warnings = opened.warnings;
         for (const auto& [x, y] : line.clicks) {
             if (panel_mode) {
                 panel.press(x, y);
@@ -275,8 +261,6 @@ int picture_mode(const CommandLine& line)
         if (!make_folders(out)) return 1;
         if (!write_pictures(folder, pictures)) return 1;
         count_warnings(warnings);
-    } catch (const PanelError& error) {
-        return report(error.problems);
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         return 1;

@@ -5,26 +5,8 @@
 #include "simulator/system_text.h"
 
 #include "program/panel.h"
-#include "program/panel_file.h"
 
 namespace panelhost {
-
-int report(std::vector<std::string> problems)
-{
-    sort_by_line(problems);
-    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
-    return 1;
-}
-
-void say_warnings(std::vector<std::string> warnings, bool strict, std::vector<std::string>& problems)
-{
-    sort_by_line(warnings);
-    if (strict) {
-        problems.insert(problems.end(), warnings.begin(), warnings.end());
-        return;
-    }
-    for (const auto& warning : warnings) std::fprintf(stderr, "panelhost: warning: %s\n", warning.c_str());
-}
 
 std::vector<std::string> placement_memory_report(const Panel& panel)
 {
@@ -47,15 +29,6 @@ std::vector<std::string> placement_memory_report(const Panel& panel)
     }
     lines.push_back("memory of the placements' drawing: " + std::to_string((total + 1023) / 1024) + " KiB");
     return lines;
-}
-
-void count_warnings(const std::vector<std::string>& warnings)
-{
-    if (warnings.empty()) return;
-    std::fprintf(stderr,
-                 "panelhost: %zu warning%s about the panel file, above (--strict makes them errors)\n",
-                 warnings.size(),
-                 warnings.size() == 1 ? "" : "s");
 }
 
 // Writes text to path exactly, with plain line ends.
