@@ -32,16 +32,13 @@ VariableDrive choose_drive(bool panel_file, const std::optional<std::string>& pr
 void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
                const std::map<std::int32_t, double>& held)
 {
-    namespace hv = gaugekit::host_var;
     auto read = [&](std::int32_t id) { return host.variable(id); };
     for (const KeyPress& press : flight.pilot(time - dt, time, read))
         host.perform_key_event(press.event, press.value, false);
     EngineLevers levers[2];
     for (int e = 0; e < 2; ++e) {
-        const std::int32_t offset = e * gaugekit::engine_2_offset;
-        levers[e] = {read(hv::throttle_lever_1 + offset),
-                     read(hv::propeller_lever_1 + offset),
-                     read(hv::mixture_lever_1 + offset)};
+        const gaugekit::HostLever* engine = gaugekit::levers + e * gaugekit::levers_per_engine;
+        levers[e] = {read(engine[0].variable), read(engine[1].variable), read(engine[2].variable)};
     }
     flight.advance(time, first ? 0 : dt, levers);
     for (const auto& [id, value] : flight.variables())
