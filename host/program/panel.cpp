@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -263,6 +264,10 @@ void Panel::start()
         }
     }
     if (!problems.empty()) throw PanelError(problems);
+    bindings_.assign(gauges_.size(), {});
+    for (const gaugekit::ModuleVar* var : host_.bound_variables())
+        for (std::size_t g = 0; g < gauges_.size(); ++g)
+            if (gauges_[g]->image().holds(var, sizeof *var)) bindings_[g].push_back(var);
     for (auto& placement : placements_) {
         // Its own size: the background's, where it is placed (the frame each
         // draw makes is that size).
@@ -354,12 +359,24 @@ void Panel::check_windows(std::vector<std::string>& problems, std::vector<std::s
     }
 }
 
+bool Panel::holds_stale_bindings(std::size_t gauge) const
+{
+    // Bit for bit, so that a value that is not a number, kept, is no change.
+    for (const gaugekit::ModuleVar* var : bindings_[gauge])
+        if (std::bit_cast<std::uint64_t>(var->value) != std::bit_cast<std::uint64_t>(host_.variable(var->id)))
+            return true;
+    return false;
+}
+
 void Panel::frame()
 {
-    for (Gauge* gauge : gauges_) {
+    for (std::size_t g = 0; g < gauges_.size(); ++g) {
+        Gauge* gauge = gauges_[g];
         if (failed(gauge)) continue;
         try {
+            const bool stale = holds_stale_bindings(g);
             gauge->frame();
+            if (stale && !failed(gauge)) gauge->frame();
         } catch (const HostError& error) {
             gauge_failed(*gauge, error);
         }

@@ -96,7 +96,12 @@ public:
     // Once started: a panel file's gauge that lies wholly off its window
     // goes to problems, one that reaches beyond its edges to warnings.
     void check_windows(std::vector<std::string>& problems, std::vector<std::string>& warnings) const;
-    void frame();  // update, generate and draw, every gauge
+    // Update, generate and draw, every gauge, so that each element shows the
+    // variables as they stand. A gauge that looks its stand-alone bindings
+    // up after its elements' callbacks (the monitor's texts read them) has
+    // them from its update before; where one has changed since, the gauge
+    // runs once more, its callbacks then reading this frame's values.
+    void frame();
     void kill();
 
     // From here on a gauge at fault is stopped rather than the panel (a
@@ -156,6 +161,9 @@ private:
     PanelHost& host_;
     std::vector<PanelPlacement> placements_;
     std::vector<Gauge*> gauges_;  // each placed module once, in the order first placed
+    // Each gauge's stand-alone bindings (initialize_var), known once started.
+    std::vector<std::vector<const gaugekit::ModuleVar*>> bindings_;
+    bool holds_stale_bindings(std::size_t gauge) const;
     std::vector<PlacedView> views_;
     Image base_, picture_;
     std::vector<Rect> changed_;
