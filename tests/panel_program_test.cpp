@@ -11,6 +11,7 @@
 #include <stb_image.h>
 
 #include "identifiers.h"
+#include "red_lines.h"
 #include "program/flight.h"
 #include "program/host_names.h"
 #include "program/panel_file.h"
@@ -336,19 +337,21 @@ TEST(DefaultFlight, EachPhaseReadsAsItShould)
     const Flight idle = fly(0, 18, none);
     EXPECT_TRUE(idle.engine(1).running);
     EXPECT_NEAR(idle.engine(0).rpm, 970, 60);
+    // Take-off power at the red lines, not past them.
+    namespace red = gaugekit::red_line;
     const Flight take_off = fly(0, 44, none);
-    EXPECT_NEAR(take_off.engine(0).manifold_in_hg, 36, 0.5);
-    EXPECT_NEAR(take_off.engine(1).rpm, 2600, 20);
-    EXPECT_GT(take_off.engine(0).fuel_flow_gph, 24);
+    EXPECT_NEAR(take_off.engine(0).manifold_in_hg, red::manifold_pressure, 0.1);
+    EXPECT_NEAR(take_off.engine(1).rpm, red::engine_speed, 5);
+    EXPECT_NEAR(take_off.engine(0).fuel_flow_gph, red::fuel_flow - 0.5, 0.1);
     const Flight cruise = fly(0, 100, none);
-    EXPECT_NEAR(cruise.engine(0).manifold_in_hg, 25.6, 0.3);
-    EXPECT_NEAR(cruise.engine(1).rpm, 2280, 20);
-    EXPECT_NEAR(cruise.engine(0).fuel_flow_gph, 13.7, 0.5);
+    EXPECT_NEAR(cruise.engine(0).manifold_in_hg, 25, 0.3);
+    EXPECT_NEAR(cruise.engine(1).rpm, 2380, 20);
+    EXPECT_NEAR(cruise.engine(0).fuel_flow_gph, 13.8, 0.5);
     EXPECT_NEAR(cruise.altitude_feet(), 8000, 1);
     EXPECT_LT(cruise.fuel_gallons(0), 70 - 0.3) << "the tanks empty with the flow";
-    // The raw units of the host: 25.6 in Hg is 25.6 * 1024.
+    // The raw units of the host: 25 in Hg is 25 * 1024.
     for (const auto& [id, value] : cruise.variables())
-        if (id == hv::manifold_pressure_1) EXPECT_NEAR(value / 1024, 25.6, 0.3);
+        if (id == hv::manifold_pressure_1) EXPECT_NEAR(value / 1024, 25, 0.3);
 }
 
 TEST(DefaultFlight, FollowsTheLeversWhoeverSetsThem)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "identifiers.h"
+#include "red_lines.h"
 
 namespace panelhost {
 
@@ -31,7 +32,7 @@ constexpr Phase phases[] = {
     {27, "taxi", 0.15, 1.0, 1.0},
     {32, "take-off", 1.0, 1.0, 1.0},
     {45, "climb", 0.85, 0.8, 0.85},
-    {75, "cruise", 0.6, 0.6, 0.6},
+    {75, "cruise", 0.65, 0.75, 0.6},
     {105, "descent", 0.45, 0.6, 0.8},
 };
 constexpr int phase_count = int(std::size(phases));
@@ -163,14 +164,20 @@ void Flight::advance(double time, double dt, const EngineLevers (&levers)[2])
 
         double rpm = 0, manifold = ambient_in_hg, flow = 0, tit = air_c, oil = air_c, oil_psi = 0, power = 0;
         if (engine.running) {
-            // Turbocharged: the throttle sets manifold pressure at any height.
-            manifold = 10 + 26 * throttle;
+            // Turbocharged: the throttle sets manifold pressure at any height,
+            // the red line at full throttle; the governor holds the speed the
+            // propeller lever asks for, the red line at full forward. Take-off
+            // power, both at their red lines, is power 1 and burns a little
+            // less than the fuel flow's red line at full rich.
+            namespace red = gaugekit::red_line;
+            constexpr double idle_manifold = 10, least_governed = 1800, flow_margin = 0.5;
+            manifold = idle_manifold + (red::manifold_pressure - idle_manifold) * throttle;
             const double unloaded = 650 + 2600 * std::pow(throttle, 1.1) + (airborne ? 700 : 0);
-            const double governed = 1800 + 800 * propeller;
+            const double governed = least_governed + (red::engine_speed - least_governed) * propeller;
             const double lean_loss = mixture >= 0.35 ? 1 : (mixture - 0.05) / 0.3;
             rpm = std::min(unloaded, governed) * lean_loss;
-            power = std::clamp(manifold / 36 * rpm / 2600, 0.0, 1.2);
-            flow = (1.5 + 25 * power) * (0.5 + 0.5 * mixture);
+            power = std::clamp(manifold / red::manifold_pressure * rpm / red::engine_speed, 0.0, 1.0);
+            flow = (1.5 + (red::fuel_flow - flow_margin - 1.5) * power) * (0.5 + 0.5 * mixture);
             // Leaning from full rich heats the turbine up to peak, past it cools.
             tit = 400 + 450 * power + 200 * (1 - std::max(mixture, 0.4)) - 400 * std::max(0.0, 0.4 - mixture);
             oil = 55 + 40 * power;
