@@ -248,7 +248,7 @@ int picture_mode(const CommandLine& line)
             pictures.push_back({name, "a snapshot", zoomed(image, line.zoom), {}});
         if (recorder) {
             pictures.push_back({"panel-frames.png",
-                                "eight moments of the run",
+                                flies ? "a moment of each phase of the flight" : "eight moments of the run",
                                 frame_sheet(result.sheet, result.sheet_captions, 2, 2),
                                 {}});
             Picture animation{"panel-animation.png", "the whole run, animated", result.last, recorder->apng()};

@@ -228,4 +228,12 @@ const std::vector<VariableSetting>& Flight::variables() const
 
 std::string Flight::phase(double time) { return phases[phase_at(time)].name; }
 
+std::vector<double> Flight::phase_moments()
+{
+    std::vector<double> moments;
+    for (int i = 0; i + 1 < phase_count; ++i) moments.push_back(phases[i + 1].start - 1);
+    moments.push_back(length_seconds);
+    return moments;
+}
+
 }  // namespace panelhost

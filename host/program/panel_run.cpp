@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "identifiers.h"
@@ -92,8 +93,14 @@ RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
     const double started = now_seconds();
     double reported = started;
     std::vector<long long> sheet_at;
-    for (int i = 1; i <= settings.sheet_frames; ++i)
-        sheet_at.push_back(settings.frames * i / settings.sheet_frames - 1);
+    if (settings.sheet_frames > 0 && settings.fly) {
+        for (double moment : Flight::phase_moments())
+            sheet_at.push_back(std::min(settings.frames - 1, (long long)std::lround(moment * settings.rate)));
+        sheet_at.erase(std::unique(sheet_at.begin(), sheet_at.end()), sheet_at.end());
+    } else {
+        for (int i = 1; i <= settings.sheet_frames; ++i)
+            sheet_at.push_back(settings.frames * i / settings.sheet_frames - 1);
+    }
     std::vector<std::string> snapshots;
     for (long long frame = 0; frame < settings.frames; ++frame) {
         const double frame_start = now_seconds();

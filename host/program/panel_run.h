@@ -36,8 +36,10 @@ struct RunSettings {
     bool fly = false;                     // the default flight drives the variables
     std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
     std::vector<ScenarioStep> steps;
-    Recorder* recorder = nullptr;      // keeps the animation; none when null
-    int sheet_frames = 0;              // how many moments of the run to keep for a frame sheet
+    Recorder* recorder = nullptr;  // keeps the animation; none when null
+    // How many moments of the run to keep for a frame sheet, evenly apart; a
+    // run that flies keeps a moment of each phase instead, those it reaches.
+    int sheet_frames = 0;
     bool progress = false;             // report progress on the terminal while it runs
     bool compose_every_frame = false;  // make the panel's picture each frame, as a window shows it
 };
