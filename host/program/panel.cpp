@@ -80,6 +80,15 @@ void cross_out(Image& picture, Rect box, Rect clip)
 
 }  // namespace
 
+GaugeExtent extent_of(const Gauge& gauge)
+{
+    // The frame each draw makes is that size.
+    const HostElement& root = *gauge.elements().front();
+    const Image& background = root.images.front();
+    return {std::max(1, root.record->position.x + background.width),
+            std::max(1, root.record->position.y + background.height)};
+}
+
 std::vector<std::string> modules_in(const std::string& folder)
 {
     std::vector<std::string> found;
@@ -269,12 +278,8 @@ void Panel::start()
         for (std::size_t g = 0; g < gauges_.size(); ++g)
             if (gauges_[g]->image().holds(var, sizeof *var)) bindings_[g].push_back(var);
     for (auto& placement : placements_) {
-        // Its own size: the background's, where it is placed (the frame each
-        // draw makes is that size).
-        const HostElement& root = *placement.gauge->elements().front();
-        const Image& background = root.images.front();
-        placement.own_width = std::max(1, root.record->position.x + background.width);
-        placement.own_height = std::max(1, root.record->position.y + background.height);
+        const GaugeExtent extent = extent_of(*placement.gauge);
+        placement.own_width = extent.width, placement.own_height = extent.height;
         if (placement.width == 0)
             placement.width = placement.own_width, placement.height = placement.own_height;
         else if (placement.height == 0)

@@ -33,6 +33,14 @@ public:
     std::vector<std::string> problems;
 };
 
+// A started gauge's extent, the size the panel places it at and checks
+// against its window: from the gauge's corner to its background's far
+// edges, the background standing at the root element's position.
+struct GaugeExtent {
+    int width, height;
+};
+GaugeExtent extent_of(const Gauge& gauge);
+
 // The gauge modules (*.gau) in folder (which ends in a slash, or is empty
 // for the current folder), sorted by path.
 std::vector<std::string> modules_in(const std::string& folder);
