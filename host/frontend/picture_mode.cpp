@@ -114,6 +114,7 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
         if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
         std::printf("\n");
     }
+    std::fflush(stdout);  // before what the run says after it on the error output
     return true;
 }
 
