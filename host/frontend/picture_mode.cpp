@@ -199,19 +199,25 @@ int picture_mode(const CommandLine& line)
 
     try {
         OpenedPanel opened;
-        // Positions the scenario names must lie on the panel.
+        // Positions the scenario and the panel's --click name must lie on the
+        // panel (modules' clicks are in each gauge's own pixels).
         auto positions_on_panel = [&](const Panel& panel, std::vector<std::string>& off) {
+            auto outside = [&](int x, int y) {
+                return x < 0 || y < 0 || x >= panel.width() || y >= panel.height()
+                           ? std::to_string(x) + "," + std::to_string(y) + " lies outside the panel (" +
+                                 std::to_string(panel.width()) + " x " + std::to_string(panel.height()) + ")"
+                           : std::string();
+            };
             for (const auto& step : steps) {
                 using Action = ScenarioStep::Action;
                 const bool positioned =
                     step.action == Action::press || step.action == Action::drag || step.action == Action::click;
-                if (positioned && (step.x < 0 || step.y < 0 || step.x >= panel.width() || step.y >= panel.height()))
-                    off.push_back(line_error(scenario_file,
-                                             step.line,
-                                             std::to_string(step.x) + "," + std::to_string(step.y) +
-                                                 " lies outside the panel (" + std::to_string(panel.width()) + " x " +
-                                                 std::to_string(panel.height()) + ")"));
+                if (const std::string where = positioned ? outside(step.x, step.y) : ""; !where.empty())
+                    off.push_back(line_error(scenario_file, step.line, where));
             }
+            for (const auto& [x, y] : line.clicks)
+                if (const std::string where = panel_mode ? outside(x, y) : ""; !where.empty())
+                    off.push_back("--click " + where);
         };
         const PanelRequest request{paths, line.gauges_folder, line.preset, line.strict};
         if (!open_panel(request, opened, problems, {}, positions_on_panel)) return 1;
