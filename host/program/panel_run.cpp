@@ -82,6 +82,9 @@ void FrameStepper::step(long long frame, std::vector<std::string>& snapshots)
     while (next_step_ < steps_.size() && steps_[next_step_].time <= time + 1e-9)
         run_step(steps_[next_step_++], snapshots);
     if (fly_) fly_frame(host_, flight_, time, 1.0 / rate_, frame == 0, held_);
+    // A held variable stays where it is held, whatever a key event, a drag
+    // or a click since the frame before made of it.
+    for (const auto& [id, value] : held_) host_.set_variable(id, value);
     panel_.frame();
 }
 

@@ -54,7 +54,8 @@ struct RunResult {
 
 // The frames of a run, one at a time, as the picture run and the live
 // window step them alike: the scenario's steps due by a frame's time, the
-// flight, then every gauge's update.
+// flight, the held variables put back where a key event, a drag or a click
+// moved them, then every gauge's update.
 class FrameStepper {
 public:
     // Puts the flight's first variables (when it flies) and the held ones

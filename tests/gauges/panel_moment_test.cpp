@@ -1,4 +1,5 @@
-// Every element of a frame shows one moment: the monitor's texts, which the
+// Every element of a frame shows one moment, and a variable held stays
+// held through it: the monitor's texts, which the
 // module makes from the variables it looked up at the update before, agree
 // with the needles that read the same variables, on the first frame of a
 // run and on every frame after, whether the flight or a scenario's set
@@ -10,6 +11,7 @@
 #include "boosttach_expected.h"
 #include "enginereadout_expected.h"
 #include "identifiers.h"
+#include "leverbank_expected.h"
 #include "program/panel_run.h"
 #include "test_support.h"
 
@@ -103,4 +105,46 @@ TEST(PanelMoment, ASetShowsOnNeedleAndTextOfTheSameFrame)
     for (long long frame = 1; frame <= 18; ++frame) stepper.step(frame, snapshots);
     EXPECT_NEAR(flying.needle(1), 4.9, 0.01);
     EXPECT_NEAR(flying.text_number(er::l1), 4.9, 0.06) << "a set mid-flight shows at once";
+}
+
+// A variable held (--set) stays where it is held against a scenario's key
+// step and a drag of its lever on the quadrant alike, while the flight
+// flies the others.
+TEST(PanelMoment, AHeldLeverStaysAgainstKeyEventsAndDrags)
+{
+    namespace lb = expected::leverbank;
+    const lb::Lever& throttle = lb::levers[2];
+    struct Case {
+        const char* what;
+        std::vector<ScenarioStep::Action> actions;
+    };
+    for (const Case& c :
+         {Case{"a key step", {ScenarioStep::Action::key}},
+          Case{"a drag", {ScenarioStep::Action::press, ScenarioStep::Action::drag, ScenarioStep::Action::release}}}) {
+        PanelHost host;
+        Panel panel(host, {{.path = module_path("LeverBank")}}, {}, true);
+        panel.start();
+        const PanelPlacement& quadrant = panel.placements()[0];
+        RunSettings settings;
+        settings.fly = true;
+        settings.held[throttle.variable] = 0;
+        for (std::size_t i = 0; i < c.actions.size(); ++i) {
+            ScenarioStep step;
+            step.time = 1.0 + 0.1 * double(i);
+            step.action = c.actions[i];
+            step.event = throttle.key_event;
+            step.event_value = gaugekit::lever_full_travel;
+            step.x = quadrant.x + (throttle.column_left + throttle.column_right) / 2;
+            step.y = quadrant.y + (i == 0 ? 50 : 1);
+            settings.steps.push_back(step);
+        }
+        FrameStepper stepper(host, panel, settings);
+        std::vector<std::string> snapshots;
+        for (long long frame = 0; frame <= 36; ++frame) {
+            stepper.step(frame, snapshots);
+            ASSERT_EQ(host.variable(throttle.variable), 0.0) << c.what << ", frame " << frame;
+            ASSERT_EQ(quadrant.gauge->element(throttle.element)->shown, 0.0) << c.what << ", frame " << frame;
+        }
+        EXPECT_GT(host.variable(lb::levers[3].variable), 0.0) << c.what << ": the pilot moves the other throttle";
+    }
 }
