@@ -78,6 +78,21 @@ void cross_out(Image& picture, Rect box, Rect clip)
     }
 }
 
+// The Windows device a file name names ("NUL" for nul.cfg), which opens
+// the device instead of a file in any folder; "" for a file's name.
+std::string device_named(const std::string& path)
+{
+    std::string stem = path.substr(path.find_last_of("\\/") + 1);
+    stem = stem.substr(0, stem.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (stem == device) return stem;
+    const bool numbered = stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+                          stem[3] >= '1' && stem[3] <= '9';
+    return numbered ? stem : "";
+}
+
 }  // namespace
 
 GaugeExtent extent_of(const Gauge& gauge)
@@ -188,6 +203,11 @@ bool is_panel_file(const std::string& path)
 
 std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems)
 {
+    if (const std::string device = device_named(path); !device.empty()) {
+        problems.push_back(path + ": cannot be read: " + device +
+                           " is the name of a Windows device, whatever follows its dot: give the file another name");
+        return std::nullopt;
+    }
     HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
