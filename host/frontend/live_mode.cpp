@@ -317,6 +317,13 @@ void set_cursor(std::int32_t cursor)
 
 std::string point_text(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
+// A panel position as --verbose says it, with the gauge's own pixel.
+std::string panel_point(const PanelPlacement& placement, int x, int y)
+{
+    const auto [gauge_x, gauge_y] = session->panel->gauge_point(placement, x, y);
+    return "panel " + point_text(x, y) + " (gauge " + point_text(gauge_x, gauge_y) + ")";
+}
+
 // Presses, drags and releases go to the panel, which hands them to the
 // gauge pressed in its own pixels; a drag follows the pointer beyond the
 // gauge's edges.
@@ -328,14 +335,14 @@ void press(int x, int y)
     session->pressed = placement;
     show_tooltip(0, 0, 0);  // none while the mouse holds a part of a gauge: it would cover it
     SetCapture(session->window);
-    note("press " + placement->gauge->module_name() + " at " + point_text(gauge_x, gauge_y));
+    note("press " + placement->gauge->module_name() + " at " + panel_point(*placement, x, y));
     session->panel->press(x, y);
 }
 
 void move(int x, int y)
 {
     if (session->pressed) {
-        note("drag " + session->pressed->gauge->module_name() + " to panel " + point_text(x, y));
+        note("drag " + session->pressed->gauge->module_name() + " to " + panel_point(*session->pressed, x, y));
         session->panel->move(x, y);
     }
     show_tooltip(session->pressed ? 0 : hit_at(x, y).help_id, x - session->scroll_x, y - session->scroll_y);

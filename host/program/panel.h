@@ -144,6 +144,12 @@ public:
     // The topmost gauge at a panel position and the point in its own
     // pixels, as a press there would reach it; null when none is there.
     const PanelPlacement* gauge_at(int x, int y, int& gauge_x, int& gauge_y) const;
+    // The point in placement's own pixels that a panel position maps to, on
+    // the gauge or beyond it (as a drag reaches it).
+    std::pair<int, int> gauge_point(const PanelPlacement& placement, int x, int y) const
+    {
+        return *in_gauge(placement, x, y, true);
+    }
 
 private:
     // The gauge's own pixel at panel position (x, y); none outside its box
