@@ -118,23 +118,6 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
     return true;
 }
 
-// Makes folder and every folder on its way; returns false after saying why.
-bool make_folders(const std::string& folder)
-{
-    for (std::size_t at = 0; at != std::string::npos;) {
-        at = folder.find_first_of("\\/", at + 1);
-        const std::string part = folder.substr(0, at);
-        if (part.empty() || part.back() == ':') continue;
-        if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            const DWORD error = GetLastError();
-            std::fprintf(
-                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int picture_mode(const CommandLine& line)

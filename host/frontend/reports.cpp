@@ -1,5 +1,7 @@
 #include "frontend/reports.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "simulator/system_text.h"
@@ -29,6 +31,23 @@ std::vector<std::string> placement_memory_report(const Panel& panel)
     }
     lines.push_back("memory of the placements' drawing: " + std::to_string((total + 1023) / 1024) + " KiB");
     return lines;
+}
+
+// Makes folder and every folder on its way; returns false after saying why.
+bool make_folders(const std::string& folder)
+{
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = folder.find_first_of("\\/", at + 1);
+        const std::string part = folder.substr(0, at);
+        if (part.empty() || part.back() == ':') continue;
+        if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            const DWORD error = GetLastError();
+            std::fprintf(
+                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // Writes text to path exactly, with plain line ends.

@@ -1,5 +1,5 @@
 // What the modes say beyond the panel's own report (program/panel_opening.h):
-// each placement's memory, and the text files they write.
+// each placement's memory, and the folders and text files they write.
 #pragma once
 
 #include <string>
@@ -12,6 +12,9 @@ class Panel;
 // What each placement's drawing keeps, a line each ("memory of PLACE: N KiB,
 // of it M KiB scaled bitmaps"), for --stats.
 std::vector<std::string> placement_memory_report(const Panel& panel);
+
+// Makes folder and every folder on its way; returns false after saying why.
+bool make_folders(const std::string& folder);
 
 // Writes text to path exactly, with plain line ends; returns false after
 // saying it cannot.
