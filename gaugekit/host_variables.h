@@ -292,25 +292,19 @@ struct HostLever {
     std::int32_t full_travel;
 };
 
+// A lever's row from its name and the names of its key event and variable.
+consteval HostLever lever_row(const char* name, const char* event, const char* variable)
+{
+    return {name, row_named(key_events, event).id, host_variable(variable).id(), lever_full_travel};
+}
+
 inline constexpr HostLever levers[] = {
-    {"throttle 1",
-     row_named(key_events, "throttle_1_set").id,
-     host_variable("throttle_lever_1").id(),
-     lever_full_travel},
-    {"propeller 1",
-     row_named(key_events, "propeller_1_set").id,
-     host_variable("propeller_lever_1").id(),
-     lever_full_travel},
-    {"mixture 1", row_named(key_events, "mixture_1_set").id, host_variable("mixture_lever_1").id(), lever_full_travel},
-    {"throttle 2",
-     row_named(key_events, "throttle_2_set").id,
-     host_variable("throttle_lever_2").id(),
-     lever_full_travel},
-    {"propeller 2",
-     row_named(key_events, "propeller_2_set").id,
-     host_variable("propeller_lever_2").id(),
-     lever_full_travel},
-    {"mixture 2", row_named(key_events, "mixture_2_set").id, host_variable("mixture_lever_2").id(), lever_full_travel},
+    lever_row("throttle 1", "throttle_1_set", "throttle_lever_1"),
+    lever_row("propeller 1", "propeller_1_set", "propeller_lever_1"),
+    lever_row("mixture 1", "mixture_1_set", "mixture_lever_1"),
+    lever_row("throttle 2", "throttle_2_set", "throttle_lever_2"),
+    lever_row("propeller 2", "propeller_2_set", "propeller_lever_2"),
+    lever_row("mixture 2", "mixture_2_set", "mixture_lever_2"),
 };
 inline constexpr int levers_per_engine = 3;
 
