@@ -11,12 +11,12 @@
 #include <stb_image.h>
 
 #include "identifiers.h"
-#include "red_lines.h"
 #include "program/flight.h"
 #include "program/host_names.h"
 #include "program/panel_file.h"
 #include "program/recorder.h"
 #include "program/scenario.h"
+#include "red_lines.h"
 #include "simulator/scaling.h"
 
 using namespace panelhost;
@@ -351,7 +351,9 @@ TEST(DefaultFlight, EachPhaseReadsAsItShould)
     EXPECT_LT(cruise.fuel_gallons(0), 70 - 0.3) << "the tanks empty with the flow";
     // The raw units of the host: 25 in Hg is 25 * 1024.
     for (const auto& [id, value] : cruise.variables())
-        if (id == hv::manifold_pressure_1) EXPECT_NEAR(value / 1024, 25, 0.3);
+        if (id == hv::manifold_pressure_1) {
+            EXPECT_NEAR(value / 1024, 25, 0.3);
+        }
 }
 
 TEST(DefaultFlight, FollowsTheLeversWhoeverSetsThem)

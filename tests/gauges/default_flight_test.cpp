@@ -75,7 +75,9 @@ TEST(DefaultFlight, EveryGaugeStaysAtOrBelowItsRedLine)
     }
     // The take-off comes to the red lines of manifold pressure and speed, and
     // near that of the fuel flow.
-    for (const Reading& r : readings)
-        if (r.red_line == red::manifold_pressure || r.red_line == red::engine_speed || r.red_line == red::fuel_flow)
+    for (const Reading& r : readings) {
+        if (r.red_line == red::manifold_pressure || r.red_line == red::engine_speed || r.red_line == red::fuel_flow) {
             EXPECT_GE(r.highest, r.red_line * 0.97) << r.what;
+        }
+    }
 }
