@@ -7,13 +7,20 @@ foreach(module IN LISTS dist_modules)
     list(APPEND dist_module_files ${module}.gau)
 endforeach()
 
+# Its readme as a panel author's editor of the day reads it: plain text with
+# CRLF line ends.
+set(DIST_README ${CMAKE_BINARY_DIR}/dist-README.txt)
+configure_file(${CMAKE_SOURCE_DIR}/docs/dist-readme.txt ${DIST_README} @ONLY NEWLINE_STYLE CRLF)
+
 # build/dist: the modules, the panel file lines that place them (naming the
-# module, and naming module and gauge), a reference page per gauge and the
-# list of the host's names that --set and scenarios take.
+# module, and naming module and gauge), a reference page per gauge, the
+# list of the host's names that --set and scenarios take, and the readme
+# that says what each file is and where it goes.
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${DIST_DIR}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${dist_module_files} ${DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${DIST_README} ${DIST_DIR}/README.txt
     COMMAND ${WINE_RUN} $<TARGET_FILE_NAME:panelhost> --describe --out ../dist ${dist_module_files}
     COMMAND ${WINE_RUN} $<TARGET_FILE_NAME:panelhost> --names --out ../dist
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
@@ -33,6 +40,11 @@ add_custom_target(reference_pages
     VERBATIM)
 add_test(NAME docs.reference_pages_are_current
     COMMAND ${CMAKE_COMMAND} -DMODE=check ${reference_pages_args} -P ${CMAKE_CURRENT_LIST_DIR}/ReferencePages.cmake)
+
+# The readme names every file of the folder, in CRLF lines of plain text.
+add_test(NAME dist.readme_says_every_file
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dist-readme-test.sh ${DIST_README} ${dist_module_files} panel.cfg
+        panel-named.cfg names.txt README.txt)
 
 # The panel lines run as a panel in both forms, every gauge placed.
 add_test(NAME dist.panel_lines_run_in_both_forms

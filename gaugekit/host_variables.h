@@ -15,6 +15,13 @@ namespace gaugekit {
 // For every engine variable, engine 2's id is engine 1's plus 35.
 inline constexpr std::int32_t engine_2_offset = 35;
 
+// A lever's full travel: 0 is closed (back), this full forward. A macro as
+// well, so that the rows' words below say the number it is.
+#define GAUGEKIT_LEVER_TRAVEL 16383
+#define GAUGEKIT_TEXT_OF(number) #number
+#define GAUGEKIT_TEXT(number) GAUGEKIT_TEXT_OF(number)
+inline constexpr std::int32_t lever_full_travel = GAUGEKIT_LEVER_TRAVEL;
+
 // How a raw value reads where one factor makes it: reading = raw *
 // multiplier / divisor, in unit.
 struct RawFactor {
@@ -49,17 +56,17 @@ inline constexpr HostVariable host_variables[] = {
      .name = "throttle_lever",
      .each_engine = true,
      .meaning = "throttle lever",
-     .unit = "lever position, 0 (closed, back) to 16383 (full forward)"},
+     .unit = "lever position, 0 (closed, back) to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) " (full forward)"},
     {.id = 129,
      .name = "propeller_lever",
      .each_engine = true,
      .meaning = "propeller lever",
-     .unit = "lever position, 0 (closed, back) to 16383 (full forward)"},
+     .unit = "lever position, 0 (closed, back) to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) " (full forward)"},
     {.id = 130,
      .name = "mixture_lever",
      .each_engine = true,
      .meaning = "mixture lever",
-     .unit = "lever position, 0 (closed, back) to 16383 (full forward)"},
+     .unit = "lever position, 0 (closed, back) to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) " (full forward)"},
     {.id = 136,
      .name = "engine_speed_raw",
      .each_engine = true,
@@ -146,13 +153,25 @@ struct HostKeyEvent {
 };
 
 inline constexpr HostKeyEvent key_events[] = {
-    {.id = 65820, .name = "throttle_1_set", .meaning = "sets engine 1's throttle lever to the value (0 to 16383)"},
-    {.id = 65821, .name = "throttle_2_set", .meaning = "sets engine 2's throttle lever to the value (0 to 16383)"},
+    {.id = 65820,
+     .name = "throttle_1_set",
+     .meaning = "sets engine 1's throttle lever to the value (0 to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) ")"},
+    {.id = 65821,
+     .name = "throttle_2_set",
+     .meaning = "sets engine 2's throttle lever to the value (0 to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) ")"},
     {.id = 65858, .name = "pitot_heat_toggle", .meaning = "turns the pitot heat on or off (no value)"},
-    {.id = 65919, .name = "mixture_1_set", .meaning = "sets engine 1's mixture lever to the value (0 to 16383)"},
-    {.id = 65920, .name = "mixture_2_set", .meaning = "sets engine 2's mixture lever to the value (0 to 16383)"},
-    {.id = 65923, .name = "propeller_1_set", .meaning = "sets engine 1's propeller lever to the value (0 to 16383)"},
-    {.id = 65924, .name = "propeller_2_set", .meaning = "sets engine 2's propeller lever to the value (0 to 16383)"},
+    {.id = 65919,
+     .name = "mixture_1_set",
+     .meaning = "sets engine 1's mixture lever to the value (0 to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) ")"},
+    {.id = 65920,
+     .name = "mixture_2_set",
+     .meaning = "sets engine 2's mixture lever to the value (0 to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) ")"},
+    {.id = 65923,
+     .name = "propeller_1_set",
+     .meaning = "sets engine 1's propeller lever to the value (0 to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) ")"},
+    {.id = 65924,
+     .name = "propeller_2_set",
+     .meaning = "sets engine 2's propeller lever to the value (0 to " GAUGEKIT_TEXT(GAUGEKIT_LEVER_TRAVEL) ")"},
 };
 
 // The tooltips of the gauges' mouse areas, by help id, with the text the
@@ -261,6 +280,40 @@ consteval const Row& row_named(const Row (&table)[count], const char* name)
         if (host_table::same(name, row.name)) return row;
     host_table::no_such_name();
     return table[0];
+}
+
+// The host's levers, one row each: the key event that sets it, the
+// variable that holds it and its full travel. In the order throttle,
+// propeller, mixture of engine 1, then of engine 2.
+struct HostLever {
+    const char* name;  // as the host says it, "throttle 1"
+    std::uint32_t event;
+    std::int32_t variable;
+    std::int32_t full_travel;
+};
+
+// A lever's row from its name and the names of its key event and variable.
+consteval HostLever lever_row(const char* name, const char* event, const char* variable)
+{
+    return {name, row_named(key_events, event).id, host_variable(variable).id(), lever_full_travel};
+}
+
+inline constexpr HostLever levers[] = {
+    lever_row("throttle 1", "throttle_1_set", "throttle_lever_1"),
+    lever_row("propeller 1", "propeller_1_set", "propeller_lever_1"),
+    lever_row("mixture 1", "mixture_1_set", "mixture_lever_1"),
+    lever_row("throttle 2", "throttle_2_set", "throttle_lever_2"),
+    lever_row("propeller 2", "propeller_2_set", "propeller_lever_2"),
+    lever_row("mixture 2", "mixture_2_set", "mixture_lever_2"),
+};
+inline constexpr int levers_per_engine = 3;
+
+// The row of the lever a key event sets, or null.
+constexpr const HostLever* lever_set_by(std::uint32_t event)
+{
+    for (const HostLever& lever : levers)
+        if (lever.event == event) return &lever;
+    return nullptr;
 }
 
 }  // namespace gaugekit

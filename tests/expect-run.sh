@@ -5,7 +5,8 @@
 #
 # REGEX (extended, as grep -E reads it) must match a line of the program's
 # standard output or standard error (a Windows line end reads as a plain
-# one); with --exact it is no pattern but the whole line, as it stands. With
+# one); with --exact it is no pattern but the whole line, as it stands, or
+# lines, one below the other, which must all come in that order. With
 # --runs the program runs N times and every run must end so; the first that
 # does not fails with its output.
 runs=1
@@ -33,7 +34,17 @@ while [ "$run" -le "$runs" ]; do
     output=$(printf '%s\n' "$output" | tr -d '\r')
     problems=
     [ "$status" = "$expected_status" ] || problems="exit status $status, expected $expected_status"
-    if ! printf '%s\n' "$output" | grep $match -- "$expected_output"; then
+    if [ "$match" = -Fxq ]; then
+        # Each expected line found below the one before it.
+        found=$(printf '%s\n' "$output" | awk -v expected="$expected_output" '
+            BEGIN { count = split(expected, want, "\n"); next_line = 1 }
+            next_line <= count && $0 == want[next_line] { next_line++ }
+            END { print (next_line > count) ? "yes" : "no" }')
+    else
+        found=no
+        printf '%s\n' "$output" | grep $match -- "$expected_output" && found=yes
+    fi
+    if [ "$found" != yes ]; then
         problems="${problems:+$problems; }no line matches '$expected_output'"
     fi
     if [ -n "$problems" ]; then

@@ -16,6 +16,7 @@
 #include "program/panel_file.h"
 #include "program/recorder.h"
 #include "program/scenario.h"
+#include "red_lines.h"
 #include "simulator/scaling.h"
 
 using namespace panelhost;
@@ -297,19 +298,12 @@ Flight fly(double from, double to, const std::function<void(EngineLevers (&)[2])
     std::map<std::int32_t, double>& vars = vars_out ? *vars_out : local;
     for (const auto& [id, value] : flight.initial_variables()) vars[id] = value;
     auto read = [&](std::int32_t id) { return vars[id]; };
-    const std::map<std::uint32_t, std::int32_t> lever_of = {
-        {gaugekit::key_event::throttle_1_set, hv::throttle_lever_1},
-        {gaugekit::key_event::throttle_2_set, hv::throttle_lever_2},
-        {gaugekit::key_event::propeller_1_set, hv::propeller_lever_1},
-        {gaugekit::key_event::propeller_2_set, hv::propeller_lever_2},
-        {gaugekit::key_event::mixture_1_set, hv::mixture_lever_1},
-        {gaugekit::key_event::mixture_2_set, hv::mixture_lever_2},
-    };
     const double dt = 1.0 / 18;
     bool changed = false;
     for (double t = 0; t <= to; t += dt) {
         for (const KeyPress& press : flight.pilot(t - dt, t, read))
-            if (lever_of.count(press.event)) vars[lever_of.at(press.event)] = press.value;
+            if (const gaugekit::HostLever* lever = gaugekit::lever_set_by(press.event))
+                vars[lever->variable] = press.value;
         EngineLevers levers[2];
         for (int e = 0; e < 2; ++e) {
             const std::int32_t o = e * gaugekit::engine_2_offset;
@@ -343,19 +337,23 @@ TEST(DefaultFlight, EachPhaseReadsAsItShould)
     const Flight idle = fly(0, 18, none);
     EXPECT_TRUE(idle.engine(1).running);
     EXPECT_NEAR(idle.engine(0).rpm, 970, 60);
+    // Take-off power at the red lines, not past them.
+    namespace red = gaugekit::red_line;
     const Flight take_off = fly(0, 44, none);
-    EXPECT_NEAR(take_off.engine(0).manifold_in_hg, 36, 0.5);
-    EXPECT_NEAR(take_off.engine(1).rpm, 2600, 20);
-    EXPECT_GT(take_off.engine(0).fuel_flow_gph, 24);
+    EXPECT_NEAR(take_off.engine(0).manifold_in_hg, red::manifold_pressure, 0.1);
+    EXPECT_NEAR(take_off.engine(1).rpm, red::engine_speed, 5);
+    EXPECT_NEAR(take_off.engine(0).fuel_flow_gph, red::fuel_flow - 0.5, 0.1);
     const Flight cruise = fly(0, 100, none);
-    EXPECT_NEAR(cruise.engine(0).manifold_in_hg, 25.6, 0.3);
-    EXPECT_NEAR(cruise.engine(1).rpm, 2280, 20);
-    EXPECT_NEAR(cruise.engine(0).fuel_flow_gph, 13.7, 0.5);
+    EXPECT_NEAR(cruise.engine(0).manifold_in_hg, 25, 0.3);
+    EXPECT_NEAR(cruise.engine(1).rpm, 2380, 20);
+    EXPECT_NEAR(cruise.engine(0).fuel_flow_gph, 13.8, 0.5);
     EXPECT_NEAR(cruise.altitude_feet(), 8000, 1);
     EXPECT_LT(cruise.fuel_gallons(0), 70 - 0.3) << "the tanks empty with the flow";
-    // The raw units of the host: 25.6 in Hg is 25.6 * 1024.
+    // The raw units of the host: 25 in Hg is 25 * 1024.
     for (const auto& [id, value] : cruise.variables())
-        if (id == hv::manifold_pressure_1) EXPECT_NEAR(value / 1024, 25.6, 0.3);
+        if (id == hv::manifold_pressure_1) {
+            EXPECT_NEAR(value / 1024, 25, 0.3);
+        }
 }
 
 TEST(DefaultFlight, FollowsTheLeversWhoeverSetsThem)
@@ -368,7 +366,7 @@ TEST(DefaultFlight, FollowsTheLeversWhoeverSetsThem)
     } cases[] = {
         {"throttle back, the governor holds the speed", [](EngineLevers& l) { l.throttle = 9000; }, 0, -1, -1, -1},
         {"propeller back", [](EngineLevers& l) { l.propeller = 0; }, -1, 0, -1, -1},
-        {"mixture richer", [](EngineLevers& l) { l.mixture = 16383; }, 0, 0, 1, -1},
+        {"mixture richer", [](EngineLevers& l) { l.mixture = gaugekit::lever_full_travel; }, 0, 0, 1, -1},
     };
     auto sign = [](double d) { return d > 0.5 ? 1 : d < -0.5 ? -1 : 0; };
     for (const auto& c : cases) {
@@ -393,8 +391,8 @@ TEST(DefaultFlight, LeavesALeverMovedByHandWhereItWasPut)
     const Flight flight = fly(
         21, 40, [](EngineLevers(&levers)[2]) { levers[0].throttle = 5000; }, true, &vars);
     EXPECT_EQ(vars[hv::throttle_lever_1], 5000);
-    EXPECT_EQ(vars[hv::throttle_lever_2], 16383) << "the other throttle goes to take-off power";
-    EXPECT_EQ(vars[hv::propeller_lever_1], 16383);
+    EXPECT_EQ(vars[hv::throttle_lever_2], gaugekit::lever_full_travel) << "the other throttle goes to take-off power";
+    EXPECT_EQ(vars[hv::propeller_lever_1], gaugekit::lever_full_travel);
     EXPECT_EQ(flight.levers_taken_over(), std::vector<std::string>{"throttle 1"});
     EXPECT_TRUE(fly(0, 40, [](EngineLevers(&)[2]) {}).levers_taken_over().empty());
 }

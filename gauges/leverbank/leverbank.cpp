@@ -15,6 +15,7 @@ using namespace gaugekit;
 namespace {
 
 constexpr std::int32_t lever_full_travel = 16383;
+static_assert(lever_full_travel == gaugekit::lever_full_travel, "the host's levers travel as far as a drag sets them");
 
 // The lever value a drag sets: the pointer's height in its column, from full
 // travel at the top of the quadrant to 0 at its bottom edge. That is

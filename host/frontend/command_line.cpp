@@ -199,13 +199,13 @@ const std::vector<Option>& options()
         {.name = "--preset",
          .value = "NAME",
          .modes = pictures | live,
-         .help = "hold the variables at a preset, cruise or cold, instead of flying",
+         .help = "hold the variables at a preset (" + preset_names() + ") instead of flying",
          .default_text = "a panel file flies; modules start from cruise",
          .read =
              [](const Option&, const std::string& v, CommandLine& line, std::string& problem) {
                  std::vector<VariableSetting> check;
                  if (!preset_variables(v, check)) {
-                     problem = "no preset called " + v;
+                     problem = "no preset called '" + v + "': the presets are " + preset_names();
                      return false;
                  }
                  line.preset = v;

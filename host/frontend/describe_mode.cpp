@@ -75,13 +75,7 @@ int describe_mode(const CommandLine& line)
         const std::vector<Placed> places = panel_places(paths);
         files.emplace_back(out + "/panel.cfg", panel_lines(places, false));
         files.emplace_back(out + "/panel-named.cfg", panel_lines(places, true));
-        if (!CreateDirectoryW(to_wide(out).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            std::fprintf(stderr,
-                         "panelhost: cannot make the folder %s: %s\n",
-                         out.c_str(),
-                         system_message(GetLastError()).c_str());
-            return 1;
-        }
+        if (!make_folders(out)) return 1;
         for (const auto& [file, text] : files) {
             if (!write_text(file, text)) return 1;
             std::printf("panelhost: wrote %s\n", file.c_str());

@@ -7,11 +7,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "frontend/reports.h"
 #include "identifiers.h"
 #include "program/flight.h"
 #include "program/panel.h"
+#include "program/panel_opening.h"
 #include "program/panel_run.h"
 #include "program/presets.h"
 #include "program/vocabulary.h"
@@ -30,20 +32,25 @@ void say(const std::string& text)
 // What the window shows and where the mouse went. One live window runs in
 // a process; its window routine finds the session here.
 struct Session {
-    PanelHost host;
-    std::unique_ptr<Panel> panel;
+    OpenedPanel opened;  // its host and started panel
+    Panel* panel = nullptr;
     HWND window = nullptr;
     HWND tooltip = nullptr;
     bool verbose = false;
-    const Image* picture = nullptr;           // the panel's, as last brought up to date
+    const Image* picture = nullptr;  // the panel's, as last brought up to date
+    // The part of the panel the window's inside shows: all of it, unless
+    // the screen has less room, when the window scrolls over it.
+    int view_width = 0, view_height = 0;
+    int scroll_x = 0, scroll_y = 0;           // the panel's pixel at the inside's top-left corner
     const PanelPlacement* pressed = nullptr;  // the gauge that has the mouse from press to release
     std::uint32_t shown_help_id = 0;
     std::int32_t shown_cursor = -1;
     std::string tooltip_text;
     std::string fault;                    // the first fault the panel cannot go on from: the window closes with it
     std::size_t failures_shown = 0;       // the gauges stopped for a fault, as the title says them
-    std::optional<Flight> flight;         // flown when the panel flies the default flight
-    std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
+    RunSettings run;                      // the rate, whether it flies, the variables held
+    std::optional<FrameStepper> stepper;  // made once the panel has started
+    std::vector<std::string> snapshots;   // none: a live window has no scenario
     double frame_seconds = 0;
     long long frames = 0;
     std::string phase;
@@ -127,10 +134,11 @@ std::string lever_holders(const Flight& flight)
 
 void show_lever_holders()
 {
-    const int taken = session->flight->levers_taken_count();
+    const Flight& flight = *session->stepper->flight();
+    const int taken = flight.levers_taken_count();
     if (taken == session->holders_taken) return;
     session->holders_taken = taken;
-    const std::string holders = lever_holders(*session->flight);
+    const std::string holders = lever_holders(flight);
     if (holders == session->holders) return;
     session->holders = holders;
     show_title();
@@ -140,9 +148,9 @@ void show_lever_holders()
 void next_frame()
 {
     const double start = now_seconds();
-    if (session->flight) {
-        const double time = double(session->frames) * session->frame_seconds;
-        fly_frame(session->host, *session->flight, time, session->frame_seconds, session->frames == 0, session->held);
+    session->stepper->step(session->frames, session->snapshots);
+    if (session->stepper->flight()) {
+        const double time = session->stepper->time_of(session->frames);
         const std::string phase = Flight::phase(time);
         if (phase != session->phase) {
             session->phase = phase;
@@ -153,7 +161,6 @@ void next_frame()
         show_lever_holders();
     }
     ++session->frames;
-    session->panel->frame();
     session->picture = &session->panel->picture();
     session->frame_work.push_back(now_seconds() - start);
     // Only what was drawn again goes to the screen, said to the system in
@@ -164,6 +171,7 @@ void next_frame()
             SetRectRgn(session->one_changed, changed.left, changed.top, changed.right, changed.bottom);
             CombineRgn(session->changed, session->changed, session->one_changed, RGN_OR);
         }
+        OffsetRgn(session->changed, -session->scroll_x, -session->scroll_y);
         InvalidateRgn(session->window, session->changed, FALSE);
     }
     if (session->close_after > 0 && double(session->frames) * session->frame_seconds >= session->close_after)
@@ -196,9 +204,12 @@ void paint()
     // The rectangle to paint, its rows handed over as a picture of their own.
     if (session->picture) {
         const Image& picture = *session->picture;
-        const Rect area = intersection(
-            {int(paint.rcPaint.left), int(paint.rcPaint.top), int(paint.rcPaint.right), int(paint.rcPaint.bottom)},
-            whole(picture));
+        const int sx = session->scroll_x, sy = session->scroll_y;
+        const Rect area = intersection({int(paint.rcPaint.left) + sx,
+                                        int(paint.rcPaint.top) + sy,
+                                        int(paint.rcPaint.right) + sx,
+                                        int(paint.rcPaint.bottom) + sy},
+                                       whole(picture));
         if (!area.empty()) {
             BITMAPINFO info{};
             info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -208,8 +219,8 @@ void paint()
             info.bmiHeader.biBitCount = 32;
             info.bmiHeader.biCompression = BI_RGB;
             SetDIBitsToDevice(dc,
-                              area.left,
-                              area.top,
+                              area.left - sx,
+                              area.top - sy,
                               DWORD(area.width()),
                               DWORD(area.height()),
                               area.left,
@@ -226,14 +237,14 @@ void paint()
     EndPaint(session->window, &paint);
 }
 
-// The tooltip of the area under the pointer at (px, py), in a small window
-// of its own just below it, kept inside the panel's window. (A child
+// The tooltip of the area under the pointer at (px, py) of the window's
+// inside, in a small window of its own just below it, kept inside. (A child
 // window: Wine without a window manager leaves a pop-up unpainted.)
 void show_tooltip(std::uint32_t help_id, int px, int py)
 {
     auto place = [&](int width, int height, UINT flags) {
-        const int x = std::max(0, std::min(px + 12, session->panel->width() - width));
-        const int y = py + 20 + height <= session->panel->height() ? py + 20 : std::max(0, py - 4 - height);
+        const int x = std::max(0, std::min(px + 12, session->view_width - width));
+        const int y = py + 20 + height <= session->view_height ? py + 20 : std::max(0, py - 4 - height);
         SetWindowPos(session->tooltip, HWND_TOP, x, y, width, height, flags | SWP_NOACTIVATE);
     };
     if (help_id == session->shown_help_id) {
@@ -306,6 +317,13 @@ void set_cursor(std::int32_t cursor)
 
 std::string point_text(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
+// A panel position as --verbose says it, with the gauge's own pixel.
+std::string panel_point(const PanelPlacement& placement, int x, int y)
+{
+    const auto [gauge_x, gauge_y] = session->panel->gauge_point(placement, x, y);
+    return "panel " + point_text(x, y) + " (gauge " + point_text(gauge_x, gauge_y) + ")";
+}
+
 // Presses, drags and releases go to the panel, which hands them to the
 // gauge pressed in its own pixels; a drag follows the pointer beyond the
 // gauge's edges.
@@ -315,19 +333,19 @@ void press(int x, int y)
     const PanelPlacement* placement = session->panel->gauge_at(x, y, gauge_x, gauge_y);
     if (!placement) return;
     session->pressed = placement;
-    show_tooltip(0, x, y);  // none while the mouse holds a part of a gauge: it would cover it
+    show_tooltip(0, 0, 0);  // none while the mouse holds a part of a gauge: it would cover it
     SetCapture(session->window);
-    note("press " + placement->gauge->module_name() + " at " + point_text(gauge_x, gauge_y));
+    note("press " + placement->gauge->module_name() + " at " + panel_point(*placement, x, y));
     session->panel->press(x, y);
 }
 
 void move(int x, int y)
 {
     if (session->pressed) {
-        note("drag " + session->pressed->gauge->module_name() + " to panel " + point_text(x, y));
+        note("drag " + session->pressed->gauge->module_name() + " to " + panel_point(*session->pressed, x, y));
         session->panel->move(x, y);
     }
-    show_tooltip(session->pressed ? 0 : hit_at(x, y).help_id, x, y);
+    show_tooltip(session->pressed ? 0 : hit_at(x, y).help_id, x - session->scroll_x, y - session->scroll_y);
 }
 
 void release()
@@ -339,10 +357,57 @@ void release()
     ReleaseCapture();
 }
 
+// Shows the panel from (x, y) on, held to where the inside stays on it.
+void scroll_to(int x, int y)
+{
+    x = std::clamp(x, 0, std::max(0, session->panel->width() - session->view_width));
+    y = std::clamp(y, 0, std::max(0, session->panel->height() - session->view_height));
+    if (x == session->scroll_x && y == session->scroll_y) return;
+    session->scroll_x = x, session->scroll_y = y;
+    SetScrollPos(session->window, SB_HORZ, x, TRUE);
+    SetScrollPos(session->window, SB_VERT, y, TRUE);
+    InvalidateRect(session->window, nullptr, FALSE);
+}
+
+// A scroll bar's request: a step, a page, an end or where its box was dragged.
+void scroll_bar(int bar, int request)
+{
+    SCROLLINFO info{.cbSize = sizeof info, .fMask = SIF_ALL};
+    GetScrollInfo(session->window, bar, &info);
+    constexpr int step = 16;
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP: position -= step; break;
+    case SB_LINEDOWN: position += step; break;
+    case SB_PAGEUP: position -= int(info.nPage); break;
+    case SB_PAGEDOWN: position += int(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+    }
+    if (bar == SB_HORZ)
+        scroll_to(position, session->scroll_y);
+    else
+        scroll_to(session->scroll_x, position);
+}
+
 LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const int x = short(LOWORD(lparam)), y = short(HIWORD(lparam));
+    // Mouse positions on the panel: the inside's, moved by the scrolling.
+    const int x = short(LOWORD(lparam)) + session->scroll_x, y = short(HIWORD(lparam)) + session->scroll_y;
     switch (message) {
+    case WM_HSCROLL: scroll_bar(SB_HORZ, LOWORD(wparam)); return 0;
+    case WM_VSCROLL: scroll_bar(SB_VERT, LOWORD(wparam)); return 0;
+    case WM_MOUSEWHEEL: {
+        const int by = -short(HIWORD(wparam)) * 48 / WHEEL_DELTA;
+        if (session->view_height < session->panel->height())
+            scroll_to(session->scroll_x, session->scroll_y + by);
+        else
+            scroll_to(session->scroll_x + by, session->scroll_y);
+        return 0;
+    }
     case WM_TIMER: guarded(tick); return 0;
     case WM_PAINT: paint(); return 0;
     case WM_LBUTTONDOWN: guarded([&] { press(x, y); }); return 0;
@@ -356,7 +421,7 @@ LRESULT CALLBACK window_routine(HWND window, UINT message, WPARAM wparam, LPARAM
             POINT point;
             GetCursorPos(&point);
             ScreenToClient(window, &point);
-            set_cursor(hit_at(point.x, point.y).cursor);
+            set_cursor(hit_at(point.x + session->scroll_x, point.y + session->scroll_y).cursor);
             return TRUE;
         }
         break;
@@ -390,6 +455,54 @@ HWND open_window(const std::string& title)
                          nullptr);
 }
 
+// The window made as large as the panel, its inside showing all of it;
+// where the screen's work area has less room, as large as the room and
+// with scroll bars. Returns what it says of that, or "" when it all shows.
+std::string size_window()
+{
+    const int width = session->panel->width(), height = session->panel->height();
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const DWORD plain = DWORD(GetWindowLongW(session->window, GWL_STYLE)) & ~DWORD(WS_HSCROLL | WS_VSCROLL);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, plain, FALSE);
+    const int room_width = work.right - work.left - (frame.right - frame.left);
+    const int room_height = work.bottom - work.top - (frame.bottom - frame.top);
+    // A scroll bar takes room across it: one may make the other needed.
+    bool across = false, down = false;
+    for (int round = 0; round < 2; ++round) {
+        across = width > room_width - (down ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        down = height > room_height - (across ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    }
+    const int bar_width = down ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int bar_height = across ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    session->view_width = std::min(width, room_width - bar_width);
+    session->view_height = std::min(height, room_height - bar_height);
+    const DWORD style = plain | (across ? WS_HSCROLL : 0) | (down ? WS_VSCROLL : 0);
+    SetWindowLongW(session->window, GWL_STYLE, LONG(style));
+    RECT outside{0, 0, session->view_width + bar_width, session->view_height + bar_height};
+    AdjustWindowRect(&outside, plain, FALSE);
+    const bool moved = across || down;
+    SetWindowPos(session->window,
+                 nullptr,
+                 work.left,
+                 work.top,
+                 outside.right - outside.left,
+                 outside.bottom - outside.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED | (moved ? 0 : SWP_NOMOVE));
+    for (const auto& [bar, size, page] :
+         {std::tuple{SB_HORZ, width, session->view_width}, std::tuple{SB_VERT, height, session->view_height}}) {
+        SCROLLINFO info{.cbSize = sizeof info, .fMask = SIF_RANGE | SIF_PAGE | SIF_POS, .nMax = size - 1};
+        info.nPage = UINT(page);
+        SetScrollInfo(session->window, bar, &info, TRUE);
+    }
+    if (!moved) return "";
+    return "the panel (" + std::to_string(width) + " x " + std::to_string(height) +
+           ") is larger than the screen's room (" + std::to_string(room_width) + " x " + std::to_string(room_height) +
+           "): the window shows " + std::to_string(session->view_width) + " x " + std::to_string(session->view_height) +
+           " of it at a time and scrolls";
+}
+
 HWND make_tooltip(HWND owner)
 {
     WNDCLASSW window_class{};
@@ -417,22 +530,9 @@ int live_mode(const CommandLine& line)
 {
     const std::vector<std::string>& paths = line.paths;
     const int rate = line.rate;
-    const bool panel_file = paths.size() == 1 && is_panel_file(paths[0]);
-
-    // Everything is read before the host runs a module of the panel (finding
-    // a gauge by its name looks into the modules with a host of its own).
-    std::vector<PanelPlacement> placements;
-    std::vector<std::optional<Image>> backgrounds;
-    std::vector<std::string> problems, warnings;
-    if (panel_file)
-        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems, warnings);
-    else
-        for (const auto& path : paths) placements.push_back({.path = path});
-    if (placements.empty()) return report(problems);
 
     Session live;
     session = &live;
-    live.host.keep_log(false);
     live.verbose = line.verbose;
     live.close_after = line.seconds.value_or(0);
     // The frames' times are kept for the whole run: room from the start for
@@ -443,79 +543,71 @@ int live_mode(const CommandLine& line)
     title = "panelhost:";
     for (const auto& path : paths) title += " " + path.substr(path.find_last_of("\\/") + 1);
     int status = 0;
+    OpenedPanel& opened = live.opened;
     try {
-        // Every module is loaded and checked before a window opens.
         live.frame_seconds = 1.0 / rate;
-        const VariableDrive drive = choose_drive(panel_file, line.preset);
-        if (drive.fly) {
-            live.flight.emplace();
-            for (const auto& [id, value] : live.flight->initial_variables()) live.host.set_variable(id, value);
+        // Every module is loaded and checked before a window opens, and the
+        // window exists and is active before the gauges start: a gauge that
+        // makes a sound finds its window then.
+        auto open_the_window = [&] {
+            live.window = open_window(title);
+            if (!live.window) {
+                const DWORD error = GetLastError();
+                throw HostError("cannot open a window: " +
+                                (error ? system_message(error) : std::string("no display to show it on")));
+            }
+            live.tooltip = make_tooltip(live.window);
+            ShowWindow(live.window, SW_SHOWNORMAL);
+            SetForegroundWindow(live.window);
+            SetActiveWindow(live.window);
+        };
+        std::vector<std::string> problems;
+        const PanelRequest request{paths, line.gauges_folder, line.preset, line.strict};
+        if (!open_panel(request, opened, problems, open_the_window)) {
+            status = 1;
+        } else {
+            live.panel = opened.panel.get();
+            live.run.rate = rate;
+            live.run.fly = opened.drive.fly;
+            for (const auto& [id, value] : line.settings) live.run.held[id] = value;
+            live.stepper.emplace(*opened.host, *live.panel, live.run);
+            if (const std::string scrolls = size_window(); !scrolls.empty()) say(scrolls);
+            live.panel->stop_failed_gauges();
+            next_frame();
+            show_failures();
+            UpdateWindow(live.window);
+            live.next_due = now_seconds() + live.frame_seconds;
+            SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
+            POINT origin{0, 0};
+            ClientToScreen(live.window, &origin);
+            say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) +
+                " x " + std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (!live.fault.empty()) throw HostError(live.fault);
+            if (line.stats) {
+                const double shown_for = live.last_tick_frame - live.first_tick_frame;
+                say(frame_statistics(live.frame_work, rate));
+                for (const auto& memory : placement_memory_report(*live.panel)) say(memory);
+                char delivered[128];
+                std::snprintf(delivered,
+                              sizeof delivered,
+                              "the timer ran %lld frames in %.2f s: %.2f a second; %lld started a slot or more late",
+                              live.tick_frames,
+                              shown_for,
+                              shown_for > 0 ? double(live.tick_frames - 1) / shown_for : 0.0,
+                              live.late_frames);
+                say(delivered);
+            }
+            live.panel->kill();
+            count_warnings(opened.warnings);
+            // The run ends as one that failed.
+            for (const auto& failure : live.panel->failures()) std::fprintf(stderr, "panelhost: %s\n", failure.c_str());
+            if (!live.panel->failures().empty()) status = 1;
         }
-        for (const auto& [id, value] : drive.preset) live.host.set_variable(id, value);
-        for (const auto& [id, value] : line.settings) live.host.set_variable(id, value), live.held[id] = value;
-        try {
-            live.panel = std::make_unique<Panel>(live.host, placements, backgrounds, !panel_file);
-        } catch (const PanelError& error) {
-            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-        }
-        if (!problems.empty()) throw PanelError(problems);
-        // The window exists and is active before the gauges start: a gauge
-        // that makes a sound finds its window then.
-        live.window = open_window(title);
-        if (!live.window) {
-            const DWORD error = GetLastError();
-            throw HostError("cannot open a window: " +
-                            (error ? system_message(error) : std::string("no display to show it on")));
-        }
-        live.tooltip = make_tooltip(live.window);
-        ShowWindow(live.window, SW_SHOWNORMAL);
-        SetForegroundWindow(live.window);
-        SetActiveWindow(live.window);
-        live.panel->start();
-        live.panel->check_windows(problems, warnings);
-        say_warnings(warnings, line.strict, problems);
-        if (!problems.empty()) throw PanelError(problems);
-        RECT frame{0, 0, live.panel->width(), live.panel->height()};
-        AdjustWindowRect(&frame, GetWindowLongW(live.window, GWL_STYLE), FALSE);
-        SetWindowPos(
-            live.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
-        live.panel->stop_failed_gauges();
-        next_frame();
-        show_failures();
-        UpdateWindow(live.window);
-        live.next_due = now_seconds() + live.frame_seconds;
-        SetTimer(live.window, 1, UINT(std::max(1, 250 / rate)), nullptr);
-        POINT origin{0, 0};
-        ClientToScreen(live.window, &origin);
-        say("panel at screen " + point_text(origin.x, origin.y) + ", " + std::to_string(live.panel->width()) + " x " +
-            std::to_string(live.panel->height()) + ", " + std::to_string(rate) + " frames a second");
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (!live.fault.empty()) throw HostError(live.fault);
-        if (line.stats) {
-            const double shown_for = live.last_tick_frame - live.first_tick_frame;
-            say(frame_statistics(live.frame_work, rate));
-            for (const auto& memory : placement_memory_report(*live.panel)) say(memory);
-            char delivered[128];
-            std::snprintf(delivered,
-                          sizeof delivered,
-                          "the timer ran %lld frames in %.2f s: %.2f a second; %lld started a slot or more late",
-                          live.tick_frames,
-                          shown_for,
-                          shown_for > 0 ? double(live.tick_frames - 1) / shown_for : 0.0,
-                          live.late_frames);
-            say(delivered);
-        }
-        live.panel->kill();
-        count_warnings(warnings);
-        // The run ends as one that failed.
-        for (const auto& failure : live.panel->failures()) std::fprintf(stderr, "panelhost: %s\n", failure.c_str());
-        if (!live.panel->failures().empty()) status = 1;
-    } catch (const PanelError& error) {
-        status = report(error.problems);
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         status = 1;

@@ -46,7 +46,7 @@ int names_mode(const CommandLine& line)
         return 0;
     }
     const std::string path = line.out + "/names.txt";
-    if (!write_text(path, text)) return 1;
+    if (!make_folders(line.out) || !write_text(path, text)) return 1;
     std::printf("panelhost: wrote %s\n", path.c_str());
     return 0;
 }

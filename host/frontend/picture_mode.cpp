@@ -14,6 +14,7 @@
 #include "frontend/reports.h"
 #include "program/panel.h"
 #include "program/panel_file.h"
+#include "program/panel_opening.h"
 #include "program/panel_run.h"
 #include "program/picture_set.h"
 #include "program/recorder.h"
@@ -113,23 +114,7 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
         if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
         std::printf("\n");
     }
-    return true;
-}
-
-// Makes folder and every folder on its way; returns false after saying why.
-bool make_folders(const std::string& folder)
-{
-    for (std::size_t at = 0; at != std::string::npos;) {
-        at = folder.find_first_of("\\/", at + 1);
-        const std::string part = folder.substr(0, at);
-        if (part.empty() || part.back() == ':') continue;
-        if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            const DWORD error = GetLastError();
-            std::fprintf(
-                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
-            return false;
-        }
-    }
+    std::fflush(stdout);  // before what the run says after it on the error output
     return true;
 }
 
@@ -152,29 +137,21 @@ int picture_mode(const CommandLine& line)
 
     // Everything is read and checked before any gauge runs, and every
     // problem of every stage is said in one report.
-    std::vector<std::string> problems, warnings;
+    std::vector<std::string> problems;
     std::vector<ScenarioStep> steps;
     const std::string& scenario_file = line.scenario_file;
     if (!scenario_file.empty())
         if (const auto text = read_text_file(scenario_file, problems))
             parse_scenario(scenario_file, *text, steps, problems);
-    std::vector<PanelPlacement> placements;
-    std::vector<std::optional<Image>> backgrounds;
-    if (panel_mode) {
-        read_panel(paths[0], line.gauges_folder, placements, backgrounds, problems, warnings);
-    } else {
-        for (const auto& path : paths) placements.push_back({.path = path});
-    }
-    if (placements.empty()) return report(problems);
 
-    const VariableDrive drive = choose_drive(panel_mode, line.preset);
     const int rate = line.rate;
+    const bool flies = choose_drive(panel_mode, line.preset).fly;
     RunSettings run;
     run.rate = rate;
-    run.fly = drive.fly;
+    run.fly = flies;
     run.steps = steps;
     for (const auto& [id, value] : line.settings) run.held[id] = value;
-    double length = drive.fly ? Flight::length_seconds : 0;
+    double length = flies ? Flight::length_seconds : 0;
     for (const auto& step : steps) length = std::max(length, step.time);
     run.frames = line.frames    ? *line.frames
                  : line.seconds ? std::max(1LL, (long long)(*line.seconds * rate + 0.5))
@@ -204,33 +181,32 @@ int picture_mode(const CommandLine& line)
     const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
 
     try {
-        PanelHost host;
-        host.keep_log(false);
-        for (const auto& [id, value] : drive.preset) host.set_variable(id, value);
-        std::unique_ptr<Panel> made;
-        try {
-            made = std::make_unique<Panel>(host, placements, backgrounds, !panel_mode);
-            made->start();
-        } catch (const PanelError& error) {  // no gauge of the panel runs then: what the others said goes with it
-            problems.insert(problems.end(), error.problems.begin(), error.problems.end());
-            return report(problems);
-        }
-        Panel& panel = *made;
-        panel.check_windows(problems, warnings);
-        // Positions the scenario names must lie on the panel.
-        for (const auto& step : steps) {
-            using Action = ScenarioStep::Action;
-            const bool positioned =
-                step.action == Action::press || step.action == Action::drag || step.action == Action::click;
-            if (positioned && (step.x < 0 || step.y < 0 || step.x >= panel.width() || step.y >= panel.height()))
-                problems.push_back(line_error(scenario_file,
-                                              step.line,
-                                              std::to_string(step.x) + "," + std::to_string(step.y) +
-                                                  " lies outside the panel (" + std::to_string(panel.width()) + " x " +
-                                                  std::to_string(panel.height()) + ")"));
-        }
-        say_warnings(warnings, line.strict, problems);
-        if (!problems.empty()) return report(problems);
+        OpenedPanel opened;
+        // Positions the scenario and the panel's --click name must lie on the
+        // panel (modules' clicks are in each gauge's own pixels).
+        auto positions_on_panel = [&](const Panel& panel, std::vector<std::string>& off) {
+            auto outside = [&](int x, int y) {
+                return x < 0 || y < 0 || x >= panel.width() || y >= panel.height()
+                           ? std::to_string(x) + "," + std::to_string(y) + " lies outside the panel (" +
+                                 std::to_string(panel.width()) + " x " + std::to_string(panel.height()) + ")"
+                           : std::string();
+            };
+            for (const auto& step : steps) {
+                using Action = ScenarioStep::Action;
+                const bool positioned =
+                    step.action == Action::press || step.action == Action::drag || step.action == Action::click;
+                if (const std::string where = positioned ? outside(step.x, step.y) : ""; !where.empty())
+                    off.push_back(line_error(scenario_file, step.line, where));
+            }
+            for (const auto& [x, y] : line.clicks)
+                if (const std::string where = panel_mode ? outside(x, y) : ""; !where.empty())
+                    off.push_back("--click " + where);
+        };
+        const PanelRequest request{paths, line.gauges_folder, line.preset, line.strict};
+        if (!open_panel(request, opened, problems, {}, positions_on_panel)) return 1;
+        PanelHost& host = *opened.host;
+        Panel& panel = *opened.panel;
+        const std::vector<std::string>& warnings = opened.warnings;
         for (const auto& [x, y] : line.clicks) {
             if (panel_mode) {
                 panel.press(x, y);
@@ -262,7 +238,7 @@ int picture_mode(const CommandLine& line)
             pictures.push_back({name, "a snapshot", zoomed(image, line.zoom), {}});
         if (recorder) {
             pictures.push_back({"panel-frames.png",
-                                "eight moments of the run",
+                                flies ? "a moment of each phase of the flight" : "eight moments of the run",
                                 frame_sheet(result.sheet, result.sheet_captions, 2, 2),
                                 {}});
             Picture animation{"panel-animation.png", "the whole run, animated", result.last, recorder->apng()};
@@ -275,8 +251,6 @@ int picture_mode(const CommandLine& line)
         if (!make_folders(out)) return 1;
         if (!write_pictures(folder, pictures)) return 1;
         count_warnings(warnings);
-    } catch (const PanelError& error) {
-        return report(error.problems);
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         return 1;

@@ -1,30 +1,14 @@
 #include "frontend/reports.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "simulator/system_text.h"
 
 #include "program/panel.h"
-#include "program/panel_file.h"
 
 namespace panelhost {
-
-int report(std::vector<std::string> problems)
-{
-    sort_by_line(problems);
-    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
-    return 1;
-}
-
-void say_warnings(std::vector<std::string> warnings, bool strict, std::vector<std::string>& problems)
-{
-    sort_by_line(warnings);
-    if (strict) {
-        problems.insert(problems.end(), warnings.begin(), warnings.end());
-        return;
-    }
-    for (const auto& warning : warnings) std::fprintf(stderr, "panelhost: warning: %s\n", warning.c_str());
-}
 
 std::vector<std::string> placement_memory_report(const Panel& panel)
 {
@@ -49,13 +33,21 @@ std::vector<std::string> placement_memory_report(const Panel& panel)
     return lines;
 }
 
-void count_warnings(const std::vector<std::string>& warnings)
+// Makes folder and every folder on its way; returns false after saying why.
+bool make_folders(const std::string& folder)
 {
-    if (warnings.empty()) return;
-    std::fprintf(stderr,
-                 "panelhost: %zu warning%s about the panel file, above (--strict makes them errors)\n",
-                 warnings.size(),
-                 warnings.size() == 1 ? "" : "s");
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = folder.find_first_of("\\/", at + 1);
+        const std::string part = folder.substr(0, at);
+        if (part.empty() || part.back() == ':') continue;
+        if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            const DWORD error = GetLastError();
+            std::fprintf(
+                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // Writes text to path exactly, with plain line ends.

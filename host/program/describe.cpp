@@ -1,5 +1,7 @@
 #include "program/describe.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -7,8 +9,10 @@
 
 #include "identifiers.h"
 #include "program/host_names.h"
+#include "program/panel.h"
 #include "program/vocabulary.h"
 #include "simulator/panel_host.h"
+#include "simulator/system_text.h"
 
 namespace panelhost {
 
@@ -110,6 +114,93 @@ std::map<std::uint32_t, SentEvent> key_events_sent(Gauge& gauge, PanelHost& host
     return sent;
 }
 
+// What the gauge shows that a click can change: each icon's picture and
+// each text, by element.
+struct Shown {
+    std::string element;
+    bool icon;
+    double picture;
+    std::string text;
+};
+
+std::vector<Shown> what_shows(const Gauge& gauge)
+{
+    std::vector<Shown> shown;
+    for (const auto& element : gauge.elements()) {
+        if (element->record->type == element_icon)
+            shown.push_back({element_label(*element), true, element->shown, ""});
+        else if (element->record->type == element_string)
+            shown.push_back({element_label(*element), false, 0, element->text});
+    }
+    return shown;
+}
+
+// A module's text (code page 1252, as the gauges write them) as the page's
+// UTF-8.
+std::string page_text(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(
+        std::size_t(MultiByteToWideChar(1252, 0, text.data(), int(text.size()), wide.data(), int(wide.size()))));
+    return to_utf8(wide);
+}
+
+// "root.next_list[0] (icon) shows picture 1 (was 0), ..." of what differs.
+std::string changes(const std::vector<Shown>& before, const std::vector<Shown>& after)
+{
+    std::vector<std::string> said;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        const Shown &was = before[i], &now = after[i];
+        auto picture = [](double index) {
+            return index < 0 ? std::string("no picture") : "picture " + std::to_string(int(index));
+        };
+        if (was.icon && was.picture != now.picture)
+            said.push_back(now.element + " shows " + picture(now.picture) + " (was " + picture(was.picture) + ")");
+        if (!was.icon && was.text != now.text) said.push_back(now.element + " reads \"" + page_text(now.text) + "\"");
+    }
+    return joined(said);
+}
+
+bool is_click_area(const MouseArea& area)
+{
+    return area.is_child && (area.rect->mouse_flags & mouse_bits::click) &&
+           (area.rect->callback || area.rect->event_id);
+}
+
+void click_middle(Gauge& gauge, const MouseArea& area)
+{
+    gauge.click(area.x + area.width / 2, area.y + area.height / 2);
+    gauge.frame();
+}
+
+// What a click on each click area changes of what the gauge shows, by area
+// index. A click that selects what shows already changes nothing, so each
+// area is clicked after another one whose click it undoes: the first other
+// area, in the list's order, after which it changes something; the text
+// says which. Variables stay as the host left them (0 unless set).
+std::map<int, std::string> click_effects(Gauge& gauge)
+{
+    std::vector<MouseArea> clickable;
+    for (const MouseArea& area : gauge.mouse_areas())
+        if (is_click_area(area) && area.width > 0 && area.height > 0) clickable.push_back(area);
+    std::map<int, std::string> effects;
+    for (const MouseArea& area : clickable) {
+        std::string effect = "changes nothing it shows";
+        for (const MouseArea& other : clickable) {
+            if (other.index == area.index) continue;
+            click_middle(gauge, other);
+            const std::vector<Shown> before = what_shows(gauge);
+            click_middle(gauge, area);
+            const std::string changed = changes(before, what_shows(gauge));
+            if (changed.empty()) continue;
+            effect = "after a click on " + area_label(other) + ": " + changed;
+            break;
+        }
+        effects[area.index] = effect;
+    }
+    return effects;
+}
+
 std::string flags_text(std::uint32_t flags)
 {
     std::vector<std::string> names;
@@ -144,7 +235,9 @@ std::string describe_gauge(const std::string& path)
 
     const std::string file = path.substr(path.find_last_of("\\/") + 1);
     const std::string name = gauge.header().name;
-    const ImageRecord& size = gauge.elements().front()->image_record;
+    const ImageRecord& face = gauge.elements().front()->image_record;
+    const gaugekit::PixelPoint face_at = gauge.elements().front()->record->position;
+    const GaugeExtent extent = extent_of(gauge);
     std::string page;
     auto line = [&](const std::string& text = "") { page += text + "\n"; };
 
@@ -156,7 +249,11 @@ std::string describe_gauge(const std::string& path)
     line("|---|---|");
     line("| Gauge name | `" + name + "` |");
     line("| File | `" + file + "` |");
-    line("| Size in pixels | " + std::to_string(size.width) + " x " + std::to_string(size.height) + " |");
+    line("| Size on the panel | " + std::to_string(extent.width) + " x " + std::to_string(extent.height) +
+         " pixels: the gauge's extent, which the host places at x, y and checks against its window |");
+    line("| Face | " + std::to_string(face.width) + " x " + std::to_string(face.height) +
+         " pixels (the background bitmap), its corner at " + std::to_string(face_at.x) + ", " +
+         std::to_string(face_at.y) + " |");
     line("| size_mm | " + std::to_string(gauge.header().size_mm) + " |");
     line("| In a panel file | `gaugeNN=" + module_stem(file) + ", x, y` or `gaugeNN=" + module_stem(file) + "!" + name +
          ", x, y` |");
@@ -173,6 +270,8 @@ std::string describe_gauge(const std::string& path)
     }
     line();
 
+    // Before the key events are found: from the module's own first state.
+    const std::map<int, std::string> effects = click_effects(gauge);
     const std::map<std::uint32_t, SentEvent> sent = key_events_sent(gauge, host);
     line("## Key events it sends");
     line();
@@ -197,7 +296,8 @@ std::string describe_gauge(const std::string& path)
     line("## Mouse areas");
     line();
     line("Boxes in gauge pixels from the gauge's top-left corner, as the host lays the list out; an outermost");
-    line("area of 0 x 0 covers the whole gauge.");
+    line("area of 0 x 0 covers the whole gauge. Areas are numbered by their record in the module's mouse list:");
+    line("the records that end a parent's children take numbers too, and are not listed.");
     line();
     line("| Area | Kind | Box (x, y, width x height) | Cursor | Tooltip | Acts on | Action |");
     line("|---|---|---|---|---|---|---|");
@@ -214,6 +314,19 @@ std::string describe_gauge(const std::string& path)
              tooltip_cell(rect.help_id) + " | " + flags_text(rect.mouse_flags) + " | " + action + " |");
     }
     line();
+
+    if (!effects.empty()) {
+        line("## What a click does");
+        line();
+        line("What a click in the middle of each click area changes of what the gauge shows, from the module's");
+        line("first state and with every host variable at 0. Each area is clicked after another one, the first");
+        line("after which its click changes something: a click that selects what shows already changes nothing.");
+        line();
+        line("| Area | What it changes |");
+        line("|---|---|");
+        for (const auto& [index, effect] : effects) line("| " + std::to_string(index + 1) + " | " + effect + " |");
+        line();
+    }
 
     line("## Failure keys");
     line();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "identifiers.h"
+#include "red_lines.h"
 
 namespace panelhost {
 
@@ -12,7 +13,7 @@ namespace {
 namespace hv = gaugekit::host_var;
 namespace ke = gaugekit::key_event;
 
-constexpr double lever_max = 16383;
+constexpr double lever_max = gaugekit::lever_full_travel;
 constexpr double speed_scale = 3000;                   // the RPM a raw engine speed of 65535 stands for
 constexpr double ramp_seconds = 3;                     // how long the pilot takes to move a lever to its setting
 constexpr double tank_capacity[4] = {50, 50, 25, 25};  // a, b, c, d
@@ -31,13 +32,16 @@ constexpr Phase phases[] = {
     {27, "taxi", 0.15, 1.0, 1.0},
     {32, "take-off", 1.0, 1.0, 1.0},
     {45, "climb", 0.85, 0.8, 0.85},
-    {75, "cruise", 0.6, 0.6, 0.6},
+    {75, "cruise", 0.65, 0.75, 0.6},
     {105, "descent", 0.45, 0.6, 0.8},
 };
 constexpr int phase_count = int(std::size(phases));
 constexpr double crank_at[2] = {2, 7};  // the starter turns for two seconds before each engine catches
 constexpr double crank_seconds = 2;
 constexpr double lift_off = 40, top_of_climb = 75, cruise_feet = 8000, descent_to_feet = 3000;
+
+// Lever l (throttle, propeller, mixture) of engine e, 0 and 1.
+const gaugekit::HostLever& lever(int e, int l) { return gaugekit::levers[e * gaugekit::levers_per_engine + l]; }
 
 int phase_at(double time)
 {
@@ -80,12 +84,8 @@ Flight::Flight() : fuel_{fuel_at_start, fuel_at_start}
 std::vector<VariableSetting> Flight::initial_variables() const
 {
     std::vector<VariableSetting> settings = variables();
-    for (int e = 0; e < 2; ++e) {
-        const std::int32_t offset = e * gaugekit::engine_2_offset;
-        settings.emplace_back(hv::throttle_lever_1 + offset, put_[e][0]);
-        settings.emplace_back(hv::propeller_lever_1 + offset, put_[e][1]);
-        settings.emplace_back(hv::mixture_lever_1 + offset, put_[e][2]);
-    }
+    for (int e = 0; e < 2; ++e)
+        for (int l = 0; l < 3; ++l) settings.emplace_back(lever(e, l).variable, put_[e][l]);
     settings.emplace_back(hv::pitot_heat, 0);
     return settings;
 }
@@ -94,20 +94,15 @@ const std::vector<KeyPress>& Flight::pilot(double from, double to, const std::fu
 {
     std::vector<KeyPress>& presses = presses_;
     presses.clear();
-    const std::int32_t lever_vars[3] = {hv::throttle_lever_1, hv::propeller_lever_1, hv::mixture_lever_1};
     for (int e = 0; e < 2; ++e)
         for (int l = 0; l < 3; ++l)
-            if (read(lever_vars[l] + e * gaugekit::engine_2_offset) != put_[e][l]) taken_over_[e][l] = true;
+            if (read(lever(e, l).variable) != put_[e][l]) taken_over_[e][l] = true;
     const int index = phase_at(to);
     const Phase& phase = phases[index];
     if (index != pilot_phase_) {
         pilot_phase_ = index;
-        for (int e = 0; e < 2; ++e) {
-            const std::int32_t offset = e * gaugekit::engine_2_offset;
-            ramp_from_[e] = {read(hv::throttle_lever_1 + offset),
-                             read(hv::propeller_lever_1 + offset),
-                             read(hv::mixture_lever_1 + offset)};
-        }
+        for (int e = 0; e < 2; ++e)
+            ramp_from_[e] = {read(lever(e, 0).variable), read(lever(e, 1).variable), read(lever(e, 2).variable)};
         if (std::string(phase.name) == "take-off" && read(hv::pitot_heat) == 0)
             presses.push_back({ke::pitot_heat_toggle, 0});
     }
@@ -118,15 +113,13 @@ const std::vector<KeyPress>& Flight::pilot(double from, double to, const std::fu
     auto towards = [&](double start, double setting) {
         return std::uint32_t(std::lround(start + (setting * lever_max - start) * share));
     };
-    const std::uint32_t events[2][3] = {{ke::throttle_1_set, ke::propeller_1_set, ke::mixture_1_set},
-                                        {ke::throttle_2_set, ke::propeller_2_set, ke::mixture_2_set}};
     for (int e = 0; e < 2; ++e) {
         const std::uint32_t values[3] = {towards(ramp_from_[e].throttle, phase.throttle),
                                          towards(ramp_from_[e].propeller, phase.propeller),
                                          towards(ramp_from_[e].mixture, phase.mixture)};
         for (int l = 0; l < 3; ++l) {
             if (taken_over_[e][l]) continue;
-            presses.push_back({events[e][l], values[l]});
+            presses.push_back({lever(e, l).event, values[l]});
             put_[e][l] = values[l];
         }
     }
@@ -135,11 +128,10 @@ const std::vector<KeyPress>& Flight::pilot(double from, double to, const std::fu
 
 std::vector<std::string> Flight::levers_taken_over() const
 {
-    const char* names[3] = {"throttle", "propeller", "mixture"};
     std::vector<std::string> taken;
     for (int e = 0; e < 2; ++e)
         for (int l = 0; l < 3; ++l)
-            if (taken_over_[e][l]) taken.push_back(std::string(names[l]) + " " + std::to_string(e + 1));
+            if (taken_over_[e][l]) taken.push_back(lever(e, l).name);
     return taken;
 }
 
@@ -172,14 +164,20 @@ void Flight::advance(double time, double dt, const EngineLevers (&levers)[2])
 
         double rpm = 0, manifold = ambient_in_hg, flow = 0, tit = air_c, oil = air_c, oil_psi = 0, power = 0;
         if (engine.running) {
-            // Turbocharged: the throttle sets manifold pressure at any height.
-            manifold = 10 + 26 * throttle;
+            // Turbocharged: the throttle sets manifold pressure at any height,
+            // the red line at full throttle; the governor holds the speed the
+            // propeller lever asks for, the red line at full forward. Take-off
+            // power, both at their red lines, is power 1 and burns a little
+            // less than the fuel flow's red line at full rich.
+            namespace red = gaugekit::red_line;
+            constexpr double idle_manifold = 10, least_governed = 1800, flow_margin = 0.5;
+            manifold = idle_manifold + (red::manifold_pressure - idle_manifold) * throttle;
             const double unloaded = 650 + 2600 * std::pow(throttle, 1.1) + (airborne ? 700 : 0);
-            const double governed = 1800 + 800 * propeller;
+            const double governed = least_governed + (red::engine_speed - least_governed) * propeller;
             const double lean_loss = mixture >= 0.35 ? 1 : (mixture - 0.05) / 0.3;
             rpm = std::min(unloaded, governed) * lean_loss;
-            power = std::clamp(manifold / 36 * rpm / 2600, 0.0, 1.2);
-            flow = (1.5 + 25 * power) * (0.5 + 0.5 * mixture);
+            power = std::clamp(manifold / red::manifold_pressure * rpm / red::engine_speed, 0.0, 1.0);
+            flow = (1.5 + (red::fuel_flow - flow_margin - 1.5) * power) * (0.5 + 0.5 * mixture);
             // Leaning from full rich heats the turbine up to peak, past it cools.
             tit = 400 + 450 * power + 200 * (1 - std::max(mixture, 0.4)) - 400 * std::max(0.0, 0.4 - mixture);
             oil = 55 + 40 * power;
@@ -229,5 +227,13 @@ const std::vector<VariableSetting>& Flight::variables() const
 }
 
 std::string Flight::phase(double time) { return phases[phase_at(time)].name; }
+
+std::vector<double> Flight::phase_moments()
+{
+    std::vector<double> moments;
+    for (int i = 0; i + 1 < phase_count; ++i) moments.push_back(phases[i + 1].start - 1);
+    moments.push_back(length_seconds);
+    return moments;
+}
 
 }  // namespace panelhost

@@ -70,6 +70,10 @@ public:
 
     // The phase the pilot flies at time, e.g. "cruise".
     static std::string phase(double time);
+    // A moment of each phase, in order, once the pilot has set its levers
+    // and the engines have followed: a second before the next phase
+    // begins, the last at the flight's end.
+    static std::vector<double> phase_moments();
 
 private:
     EngineState engines_[2];

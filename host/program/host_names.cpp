@@ -61,7 +61,14 @@ bool parse_named(const std::string& text, const Table& table, long long low, lon
 
 bool parse_variable(const std::string& text, std::int32_t& id, std::string& why)
 {
-    return parse_named(text, variables, INT32_MIN, INT32_MAX, "variable", "host variable", id, why);
+    if (parse_named(text, variables, INT32_MIN, INT32_MAX, "variable", "host variable", id, why)) return true;
+    // A key event's name where a variable's belongs: said as what it is.
+    std::uint32_t event = 0;
+    std::string not_event;
+    if (!starts_like_number(text) && parse_key_event(text, event, not_event))
+        why = "'" + text + "' is a key event, not a host variable: a scenario's step 'TIME key " +
+              key_event_name(event) + " VALUE' sends it";
+    return false;
 }
 
 bool parse_key_event(const std::string& text, std::uint32_t& id, std::string& why)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -77,7 +78,31 @@ void cross_out(Image& picture, Rect box, Rect clip)
     }
 }
 
+// The Windows device a file name names ("NUL" for nul.cfg), which opens
+// the device instead of a file in any folder; "" for a file's name.
+std::string device_named(const std::string& path)
+{
+    std::string stem = path.substr(path.find_last_of("\\/") + 1);
+    stem = stem.substr(0, stem.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (stem == device) return stem;
+    const bool numbered = stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+                          stem[3] >= '1' && stem[3] <= '9';
+    return numbered ? stem : "";
+}
+
 }  // namespace
+
+GaugeExtent extent_of(const Gauge& gauge)
+{
+    // The frame each draw makes is that size.
+    const HostElement& root = *gauge.elements().front();
+    const Image& background = root.images.front();
+    return {std::max(1, root.record->position.x + background.width),
+            std::max(1, root.record->position.y + background.height)};
+}
 
 std::vector<std::string> modules_in(const std::string& folder)
 {
@@ -178,6 +203,11 @@ bool is_panel_file(const std::string& path)
 
 std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems)
 {
+    if (const std::string device = device_named(path); !device.empty()) {
+        problems.push_back(path + ": cannot be read: " + device +
+                           " is the name of a Windows device, whatever follows its dot: give the file another name");
+        return std::nullopt;
+    }
     HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -263,13 +293,13 @@ void Panel::start()
         }
     }
     if (!problems.empty()) throw PanelError(problems);
+    bindings_.assign(gauges_.size(), {});
+    for (const gaugekit::ModuleVar* var : host_.bound_variables())
+        for (std::size_t g = 0; g < gauges_.size(); ++g)
+            if (gauges_[g]->image().holds(var, sizeof *var)) bindings_[g].push_back(var);
     for (auto& placement : placements_) {
-        // Its own size: the background's, where it is placed (the frame each
-        // draw makes is that size).
-        const HostElement& root = *placement.gauge->elements().front();
-        const Image& background = root.images.front();
-        placement.own_width = std::max(1, root.record->position.x + background.width);
-        placement.own_height = std::max(1, root.record->position.y + background.height);
+        const GaugeExtent extent = extent_of(*placement.gauge);
+        placement.own_width = extent.width, placement.own_height = extent.height;
         if (placement.width == 0)
             placement.width = placement.own_width, placement.height = placement.own_height;
         else if (placement.height == 0)
@@ -354,12 +384,24 @@ void Panel::check_windows(std::vector<std::string>& problems, std::vector<std::s
     }
 }
 
+bool Panel::holds_stale_bindings(std::size_t gauge) const
+{
+    // Bit for bit, so that a value that is not a number, kept, is no change.
+    for (const gaugekit::ModuleVar* var : bindings_[gauge])
+        if (std::bit_cast<std::uint64_t>(var->value) != std::bit_cast<std::uint64_t>(host_.variable(var->id)))
+            return true;
+    return false;
+}
+
 void Panel::frame()
 {
-    for (Gauge* gauge : gauges_) {
+    for (std::size_t g = 0; g < gauges_.size(); ++g) {
+        Gauge* gauge = gauges_[g];
         if (failed(gauge)) continue;
         try {
+            const bool stale = holds_stale_bindings(g);
             gauge->frame();
+            if (stale && !failed(gauge)) gauge->frame();
         } catch (const HostError& error) {
             gauge_failed(*gauge, error);
         }

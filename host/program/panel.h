@@ -33,6 +33,14 @@ public:
     std::vector<std::string> problems;
 };
 
+// A started gauge's extent, the size the panel places it at and checks
+// against its window: from the gauge's corner to its background's far
+// edges, the background standing at the root element's position.
+struct GaugeExtent {
+    int width, height;
+};
+GaugeExtent extent_of(const Gauge& gauge);
+
 // The gauge modules (*.gau) in folder (which ends in a slash, or is empty
 // for the current folder), sorted by path.
 std::vector<std::string> modules_in(const std::string& folder);
@@ -96,7 +104,12 @@ public:
     // Once started: a panel file's gauge that lies wholly off its window
     // goes to problems, one that reaches beyond its edges to warnings.
     void check_windows(std::vector<std::string>& problems, std::vector<std::string>& warnings) const;
-    void frame();  // update, generate and draw, every gauge
+    // Update, generate and draw, every gauge, so that each element shows the
+    // variables as they stand. A gauge that looks its stand-alone bindings
+    // up after its elements' callbacks (the monitor's texts read them) has
+    // them from its update before; where one has changed since, the gauge
+    // runs once more, its callbacks then reading this frame's values.
+    void frame();
     void kill();
 
     // From here on a gauge at fault is stopped rather than the panel (a
@@ -131,6 +144,12 @@ public:
     // The topmost gauge at a panel position and the point in its own
     // pixels, as a press there would reach it; null when none is there.
     const PanelPlacement* gauge_at(int x, int y, int& gauge_x, int& gauge_y) const;
+    // The point in placement's own pixels that a panel position maps to, on
+    // the gauge or beyond it (as a drag reaches it).
+    std::pair<int, int> gauge_point(const PanelPlacement& placement, int x, int y) const
+    {
+        return *in_gauge(placement, x, y, true);
+    }
 
 private:
     // The gauge's own pixel at panel position (x, y); none outside its box
@@ -156,6 +175,9 @@ private:
     PanelHost& host_;
     std::vector<PanelPlacement> placements_;
     std::vector<Gauge*> gauges_;  // each placed module once, in the order first placed
+    // Each gauge's stand-alone bindings (initialize_var), known once started.
+    std::vector<std::vector<const gaugekit::ModuleVar*>> bindings_;
+    bool holds_stale_bindings(std::size_t gauge) const;
     std::vector<PlacedView> views_;
     Image base_, picture_;
     std::vector<Rect> changed_;

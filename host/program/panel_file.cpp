@@ -230,9 +230,10 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
     int number = 0;
     PanelWindow* window = nullptr;
     bool in_window = false;
-    bool skipping = false;                     // the lines of a section given twice
-    std::map<std::string, int> sections_seen;  // upper-cased name, line
-    std::map<std::string, int> keys_seen;      // in the current window
+    bool skipping = false;                                            // the lines of a section given twice
+    std::map<std::string, int> sections_seen;                         // upper-cased name, line
+    std::map<std::string, int> keys_seen;                             // in the current window
+    std::map<long long, std::pair<std::string, int>> window_numbers;  // each [WindowNN]'s name and line
     auto wrong = [&](const std::string& what) { errors.push_back(line_error(file, number, what)); };
     for (const TextLine& raw : lines) {
         number = raw.number;
@@ -258,6 +259,9 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
             keys_seen.clear();
             window = nullptr;
             if (in_window) {
+                long long window_number = 0;
+                if (parse_whole(name.substr(6), 0, 999999999, window_number))
+                    window_numbers.emplace(window_number, std::make_pair(name, number));
                 out.windows.push_back({number, name, "", 0, {}});
                 window = &out.windows.back();
             }
@@ -323,6 +327,24 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
         std::stable_sort(w.gauges.begin(), w.gauges.end(), [](const PanelGaugeLine& a, const PanelGaugeLine& b) {
             return a.number < b.number;
         });
+    }
+    // The simulator numbers a panel's windows as a window's gauges.
+    long long expected = 0;
+    for (const auto& [window_number, section] : window_numbers) {
+        if (window_number > expected) {
+            char missing[64];
+            std::snprintf(missing,
+                          sizeof missing,
+                          window_number - expected > 1 ? "[Window%02lld] to [Window%02lld]" : "[Window%02lld]",
+                          expected,
+                          window_number - 1);
+            warnings.emplace_back(section.second,
+                                  line_error(file,
+                                             section.second,
+                                             "[" + section.first + "]: the file has no " + missing +
+                                                 " (the simulator numbers a panel's windows from 00 without a gap)"));
+        }
+        expected = window_number + 1;
     }
     std::stable_sort(warnings.begin(), warnings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [line, warning] : warnings) out.warnings.push_back(std::move(warning));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "identifiers.h"
@@ -21,34 +22,6 @@ double now_seconds()
     return double(count.QuadPart) * tick;
 }
 
-namespace {
-
-// held: the variables held so far, which a set step adds to.
-void run_step(PanelHost& host, Panel& panel, std::map<std::int32_t, double>& held, const ScenarioStep& step,
-              RunResult& result)
-{
-    using Action = ScenarioStep::Action;
-    switch (step.action) {
-    case Action::set:
-        held[step.variable] = step.value;
-        host.set_variable(step.variable, step.value);
-        break;
-    case Action::press: panel.press(step.x, step.y); break;
-    case Action::drag: panel.move(step.x, step.y); break;
-    case Action::release: panel.release(); break;
-    case Action::click:
-        panel.press(step.x, step.y);
-        panel.release();
-        break;
-    case Action::key: host.perform_key_event(step.event, step.event_value, false); break;
-    case Action::fail: host.fail_system(step.variable, true); break;
-    case Action::repair: host.fail_system(step.variable, false); break;
-    case Action::snapshot: result.snapshots.emplace_back(step.picture, Image()); break;  // taken after the frame
-    }
-}
-
-}  // namespace
-
 VariableDrive choose_drive(bool panel_file, const std::optional<std::string>& preset_name)
 {
     VariableDrive drive;
@@ -60,45 +33,83 @@ VariableDrive choose_drive(bool panel_file, const std::optional<std::string>& pr
 void fly_frame(PanelHost& host, Flight& flight, double time, double dt, bool first,
                const std::map<std::int32_t, double>& held)
 {
-    namespace hv = gaugekit::host_var;
     auto read = [&](std::int32_t id) { return host.variable(id); };
     for (const KeyPress& press : flight.pilot(time - dt, time, read))
         host.perform_key_event(press.event, press.value, false);
     EngineLevers levers[2];
     for (int e = 0; e < 2; ++e) {
-        const std::int32_t offset = e * gaugekit::engine_2_offset;
-        levers[e] = {read(hv::throttle_lever_1 + offset),
-                     read(hv::propeller_lever_1 + offset),
-                     read(hv::mixture_lever_1 + offset)};
+        const gaugekit::HostLever* engine = gaugekit::levers + e * gaugekit::levers_per_engine;
+        levers[e] = {read(engine[0].variable), read(engine[1].variable), read(engine[2].variable)};
     }
     flight.advance(time, first ? 0 : dt, levers);
     for (const auto& [id, value] : flight.variables())
         if (!held.count(id)) host.set_variable(id, value);
 }
 
+FrameStepper::FrameStepper(PanelHost& host, Panel& panel, const RunSettings& settings)
+    : host_(host), panel_(panel), rate_(settings.rate), fly_(settings.fly), held_(settings.held), steps_(settings.steps)
+{
+    if (fly_)
+        for (const auto& [id, value] : flight_.initial_variables()) host_.set_variable(id, value);
+    for (const auto& [id, value] : held_) host_.set_variable(id, value);
+}
+
+void FrameStepper::run_step(const ScenarioStep& step, std::vector<std::string>& snapshots)
+{
+    using Action = ScenarioStep::Action;
+    switch (step.action) {
+    case Action::set:
+        held_[step.variable] = step.value;
+        host_.set_variable(step.variable, step.value);
+        break;
+    case Action::press: panel_.press(step.x, step.y); break;
+    case Action::drag: panel_.move(step.x, step.y); break;
+    case Action::release: panel_.release(); break;
+    case Action::click:
+        panel_.press(step.x, step.y);
+        panel_.release();
+        break;
+    case Action::key: host_.perform_key_event(step.event, step.event_value, false); break;
+    case Action::fail: host_.fail_system(step.variable, true); break;
+    case Action::repair: host_.fail_system(step.variable, false); break;
+    case Action::snapshot: snapshots.push_back(step.picture); break;  // taken after the frame
+    }
+}
+
+void FrameStepper::step(long long frame, std::vector<std::string>& snapshots)
+{
+    const double time = time_of(frame);
+    while (next_step_ < steps_.size() && steps_[next_step_].time <= time + 1e-9)
+        run_step(steps_[next_step_++], snapshots);
+    if (fly_) fly_frame(host_, flight_, time, 1.0 / rate_, frame == 0, held_);
+    // A held variable stays where it is held, whatever a key event, a drag
+    // or a click since the frame before made of it.
+    for (const auto& [id, value] : held_) host_.set_variable(id, value);
+    panel_.frame();
+}
+
 RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
 {
     RunResult result;
-    Flight flight;
-    if (settings.fly)
-        for (const auto& [id, value] : flight.initial_variables()) host.set_variable(id, value);
-    std::map<std::int32_t, double> held = settings.held;
-    for (const auto& [id, value] : held) host.set_variable(id, value);
+    FrameStepper stepper(host, panel, settings);
     const double dt = 1.0 / settings.rate;
-    std::size_t next_step = 0;
     const double started = now_seconds();
     double reported = started;
     std::vector<long long> sheet_at;
-    for (int i = 1; i <= settings.sheet_frames; ++i)
-        sheet_at.push_back(settings.frames * i / settings.sheet_frames - 1);
+    if (settings.sheet_frames > 0 && settings.fly) {
+        for (double moment : Flight::phase_moments())
+            sheet_at.push_back(std::min(settings.frames - 1, (long long)std::lround(moment * settings.rate)));
+        sheet_at.erase(std::unique(sheet_at.begin(), sheet_at.end()), sheet_at.end());
+    } else {
+        for (int i = 1; i <= settings.sheet_frames; ++i)
+            sheet_at.push_back(settings.frames * i / settings.sheet_frames - 1);
+    }
+    std::vector<std::string> snapshots;
     for (long long frame = 0; frame < settings.frames; ++frame) {
         const double frame_start = now_seconds();
-        const double time = double(frame) * dt;
-        const std::size_t snapshots_before = result.snapshots.size();
-        while (next_step < settings.steps.size() && settings.steps[next_step].time <= time + 1e-9)
-            run_step(host, panel, held, settings.steps[next_step++], result);
-        if (settings.fly) fly_frame(host, flight, time, dt, frame == 0, held);
-        panel.frame();
+        const double time = stepper.time_of(frame);
+        snapshots.clear();
+        stepper.step(frame, snapshots);
         // A frame's time is what a panel on the screen spends on it: the
         // flight, the gauges and the composed picture; writing the
         // preview is the recorder's and not counted.
@@ -107,12 +118,11 @@ RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
         Recorder* const recorder = settings.recorder;
         const bool recording = recorder && recorder->keeps_next();
         std::optional<Image> picture;
-        if (settings.compose_every_frame || last || for_sheet || recording ||
-            result.snapshots.size() != snapshots_before)
+        if (settings.compose_every_frame || last || for_sheet || recording || !snapshots.empty())
             picture = panel.picture();
         const double end = now_seconds();
         result.frame_seconds.push_back(end - frame_start);
-        for (std::size_t s = snapshots_before; s < result.snapshots.size(); ++s) result.snapshots[s].second = *picture;
+        for (const std::string& name : snapshots) result.snapshots.emplace_back(name, *picture);
         if (recording)
             recorder->add(*picture);
         else if (recorder)

@@ -36,8 +36,10 @@ struct RunSettings {
     bool fly = false;                     // the default flight drives the variables
     std::map<std::int32_t, double> held;  // variables held at a value whatever the flight makes
     std::vector<ScenarioStep> steps;
-    Recorder* recorder = nullptr;      // keeps the animation; none when null
-    int sheet_frames = 0;              // how many moments of the run to keep for a frame sheet
+    Recorder* recorder = nullptr;  // keeps the animation; none when null
+    // How many moments of the run to keep for a frame sheet, evenly apart; a
+    // run that flies keeps a moment of each phase instead, those it reaches.
+    int sheet_frames = 0;
     bool progress = false;             // report progress on the terminal while it runs
     bool compose_every_frame = false;  // make the panel's picture each frame, as a window shows it
 };
@@ -48,6 +50,37 @@ struct RunResult {
     std::vector<Image> sheet;
     std::vector<std::string> sheet_captions;  // the time of each, and the flight's phase
     std::vector<double> frame_seconds;        // how long each frame took
+};
+
+// The frames of a run, one at a time, as the picture run and the live
+// window step them alike: the scenario's steps due by a frame's time, the
+// flight, the held variables put back where a key event, a drag or a click
+// moved them, then every gauge's update.
+class FrameStepper {
+public:
+    // Puts the flight's first variables (when it flies) and the held ones
+    // in place.
+    FrameStepper(PanelHost& host, Panel& panel, const RunSettings& settings);
+
+    // Brings the panel to frame number frame (from 0, each one after the
+    // last): adds the file names of the snapshots its steps ask for.
+    void step(long long frame, std::vector<std::string>& snapshots);
+
+    double time_of(long long frame) const { return double(frame) / rate_; }
+    // The flight, when the run flies it; null when not.
+    const Flight* flight() const { return fly_ ? &flight_ : nullptr; }
+
+private:
+    void run_step(const ScenarioStep& step, std::vector<std::string>& snapshots);
+
+    PanelHost& host_;
+    Panel& panel_;
+    int rate_;
+    bool fly_;
+    Flight flight_;
+    std::map<std::int32_t, double> held_;  // the settings', and those a set step adds
+    const std::vector<ScenarioStep>& steps_;
+    std::size_t next_step_ = 0;
 };
 
 RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings);

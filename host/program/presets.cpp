@@ -1,6 +1,7 @@
 #include "program/presets.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "identifiers.h"
 
@@ -57,14 +58,28 @@ VariableSetting whole_setting(std::int32_t id, double reading)
     return {id, std::round(gaugekit::raw_of(id, reading))};
 }
 
+namespace {
+
+constexpr const char* presets[] = {"cruise", "cold"};
+
+}  // namespace
+
+std::string preset_names()
+{
+    std::string names;
+    for (std::size_t i = 0; i < std::size(presets); ++i)
+        names += std::string(i == 0 ? "" : i + 1 == std::size(presets) ? " and " : ", ") + presets[i];
+    return names;
+}
+
 bool preset_variables(const std::string& name, std::vector<VariableSetting>& out)
 {
-    if (name == "cruise") {
+    if (name == presets[0]) {
         out = cruise;
         out.insert(out.end(), cruise_monitor.begin(), cruise_monitor.end());
         return true;
     }
-    if (name == "cold") {
+    if (name == presets[1]) {
         out.clear();
         return true;
     }

@@ -19,4 +19,7 @@ VariableSetting whole_setting(std::int32_t id, double reading);
 // Returns false for an unknown name.
 bool preset_variables(const std::string& name, std::vector<VariableSetting>& out);
 
+// The presets' names, "cruise and cold", as a message lists them.
+std::string preset_names();
+
 }  // namespace panelhost

@@ -87,20 +87,11 @@ void PanelHost::perform_key_event(std::uint32_t event_id, std::uint32_t value, b
         keep_window(key_events_, log_limit_);
         key_events_.push_back({running ? running->module_name() : std::string(), event_id, value, from_mouse_rect});
     }
-    namespace ke = gaugekit::key_event;
     namespace hv = gaugekit::host_var;
-    static const std::map<std::uint32_t, std::int32_t> lever_of = {
-        {ke::throttle_1_set, hv::throttle_lever_1},
-        {ke::throttle_2_set, hv::throttle_lever_2},
-        {ke::mixture_1_set, hv::mixture_lever_1},
-        {ke::mixture_2_set, hv::mixture_lever_2},
-        {ke::propeller_1_set, hv::propeller_lever_1},
-        {ke::propeller_2_set, hv::propeller_lever_2},
-    };
-    if (const auto lever = lever_of.find(event_id); lever != lever_of.end()) {
+    if (const gaugekit::HostLever* lever = gaugekit::lever_set_by(event_id)) {
         // A lever stays within its travel whatever value is sent.
-        variables_[lever->second] = double(std::clamp<std::int32_t>(std::int32_t(value), 0, 16383));
-    } else if (event_id == ke::pitot_heat_toggle) {
+        variables_[lever->variable] = double(std::clamp<std::int32_t>(std::int32_t(value), 0, lever->full_travel));
+    } else if (event_id == gaugekit::key_event::pitot_heat_toggle) {
         variables_[hv::pitot_heat] = variable(hv::pitot_heat) == 0.0 ? 1.0 : 0.0;
     }
 }

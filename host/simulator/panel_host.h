@@ -18,14 +18,18 @@
 // - draw_flags and the header's size_mm are kept but change nothing in the
 //   picture: every element is drawn at its bitmap's own size.
 //
-// This folder is the simulator's part, one file a subject: loading.cpp (the
-// module and its frame records), validator.cpp (everything the host
-// refuses), element_tree.cpp (the elements and their updates), drawing.cpp
-// (with image.cpp, text_box.cpp and gdi_canvas.cpp), mouse.cpp and
-// mouse_layout.cpp, services.cpp (the table the module calls),
-// gauge.cpp (the routines, run as the simulator runs them, inside the
-// exception frame of protected_call.cpp and under the guard of
-// running_gauge.cpp) and gauge_host.h (all a gauge asks of this host).
+// This folder is the simulator's part, one file a subject: loading.cpp,
+// module_file.cpp, module_image.cpp, module_sections.cpp and
+// module_threads.cpp (the module, its image and frame records, its
+// threads), validator.cpp (everything the host refuses), element_tree.cpp
+// (the elements and their updates), drawing.cpp (the gauge's own frame,
+// with image.cpp, scaling.cpp, gdi_canvas.cpp, the texts' text_buffer.cpp,
+// text_canvas.cpp, glyph_set.cpp and system_text.cpp), gauge_view.cpp (a
+// placement's drawing at its size), mouse.cpp and mouse_layout.cpp,
+// services.cpp (the table the module calls), gauge.cpp (the routines, run
+// as the simulator runs them, inside the exception frame of
+// protected_call.cpp and under the guard of running_gauge.cpp) and
+// gauge_host.h (all a gauge asks of this host).
 #pragma once
 
 #include <algorithm>

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "deiceswitches_expected.h"
 #include "enginereadout_expected.h"
+#include "program/describe.h"
+#include "program/panel.h"
 #include "test_support.h"
 
 using namespace panelhost;
@@ -77,6 +80,24 @@ TEST_P(EveryModule, RunsThroughItsWholeLifeInTheHost)
     }
     EXPECT_GT(gauge.frame_image().width, 0);
     EXPECT_FALSE(gauge.mouse_registered());
+}
+
+// An author who places the gauge from its page gets what the host places
+// and checks: the page's size is the gauge's extent on a panel.
+TEST_P(EveryModule, ItsReferencePageGivesTheSizeThePanelPlacesItAt)
+{
+    const std::string page = describe_gauge(module_path(GetParam()));
+    const std::string row = "| Size on the panel | ";
+    const auto at = page.find(row);
+    ASSERT_NE(at, std::string::npos) << page;
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(page.c_str() + at + row.size(), "%d x %d", &width, &height), 2);
+    PanelHost host;
+    Panel panel(host, {{.path = module_path(GetParam())}}, {}, true);
+    panel.start();
+    EXPECT_EQ(width, panel.placements()[0].width);
+    EXPECT_EQ(height, panel.placements()[0].height);
+    panel.kill();
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryModule, ::testing::ValuesIn(modules_beside_tests()),

@@ -22,10 +22,13 @@ poll() {
     return 1
 }
 
-# The prefix's Wine server and its desktop program are started afresh under
-# this display, and stopped again at the end: a server that started without
-# one opens no window, and one whose display has gone serves no later
-# program. The tests run alone (RUN_SERIAL), so no other program uses it.
-"$wine_run" --stop
-trap '"$wine_run" --stop' EXIT
+# The prefix's Wine server is started afresh under this display, and
+# stopped again at the end, unless the test sets keep_server: wine-run
+# starts it afresh for a program on another display, but a display of the
+# same name may be another X server than the one the server knew. The tests
+# run alone (RUN_SERIAL), so no other program uses it.
+if [ -z "${keep_server-}" ]; then
+    "$wine_run" --stop
+    trap '"$wine_run" --stop' EXIT
+fi
 live=

@@ -45,9 +45,10 @@ screenshot_matches() {
     xwd -root -silent >"$out/screen.xwd" && "$wine_run" live_check.exe "$panel" "$out/screen.xwd" $origin "$out/live-window.png"
 }
 poll 100 screenshot_matches || fail "the window never showed the panel after the input"
-grep -q '^live: press LeverBank.gau at 70,50' "$log" || fail "the press did not reach the quadrant where it was made"
-grep -q '^live: drag LeverBank.gau to panel 86,28' "$log" || fail "the drag did not reach the quadrant"
-grep -q '^live: press DeiceSwitches.gau at 14,24' "$log" || fail "the click did not reach the switches"
+grep -q '^live: press LeverBank.gau at panel 86,66 (gauge 70,50)' "$log" ||
+    fail "the press did not reach the quadrant where it was made"
+grep -q '^live: drag LeverBank.gau to panel 86,28 (gauge 70,12)' "$log" || fail "the drag did not reach the quadrant"
+grep -q '^live: press DeiceSwitches.gau at panel 236,40 (gauge 14,24)' "$log" || fail "the click did not reach the switches"
 grep -q '^live: cursor hand' "$log" || fail "no hand cursor over the areas"
 poll 100 sounded || fail "the switch's click was not heard on the default sound device"
 

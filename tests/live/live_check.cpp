@@ -17,6 +17,10 @@
 //                                    pointer resting over the mixture levers
 //   live_check --sounds CAPTURE N    checks that the sound device has played
 //                                    at least N sounds into CAPTURE
+//   live_check --inside W H          checks that the live window's inside is
+//                                    W x H pixels, as the window system has it
+//   live_check --screen SHOT.xwd OUT.png
+//                                    writes the whole screenshot as a PNG
 #include <windows.h>
 
 #include <cstdint>
@@ -181,6 +185,32 @@ int main(int argc, char** argv)
         const int sounds = sounds_in(args[1]), wanted = number(args[2].c_str());
         std::printf("live_check: %d sounds played, %d wanted\n", sounds, wanted);
         return sounds >= wanted ? 0 : 1;
+    }
+    if (args.size() == 3 && args[0] == "--inside") {
+        // The window is another program's: found by its class, measured by
+        // the window system.
+        const HWND window = FindWindowW(L"panelhost.live", nullptr);
+        RECT inside{};
+        if (!window || !GetClientRect(window, &inside)) {
+            std::printf("live_check: no live window\n");
+            return 1;
+        }
+        const int width = number(args[1].c_str()), height = number(args[2].c_str());
+        std::printf("live_check: the live window's inside is %ld x %ld, %d x %d wanted\n",
+                    inside.right,
+                    inside.bottom,
+                    width,
+                    height);
+        return inside.right == width && inside.bottom == height ? 0 : 1;
+    }
+    if (args.size() == 3 && args[0] == "--screen") {
+        Image screen;
+        std::string why;
+        if (!read_xwd(args[1], screen, why) || !write_png(args[2], screen, why)) {
+            std::fprintf(stderr, "live_check: %s\n", why.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (args.size() < 4) {
         std::fprintf(stderr,

@@ -6,6 +6,7 @@
 #include "art/gauges.h"
 #include "boosttach/layout.h"
 #include "fonts.h"
+#include "red_lines.h"
 
 namespace {
 
@@ -28,19 +29,23 @@ FaceDesign manifold_pressure()
 {
     FaceDesign d{boosttach::manifold_pressure_calibration,
                  {2, 4, 6, 8},
-                 33,
+                 gaugekit::red_line::manifold_pressure,
                  {"0", "10", "15", "20", "25", "30", "35"},
                  "MAP",
                  "IN.HG"};
     for (int inches = 11; inches < 35; ++inches)
-        if (inches % 5 != 0 && inches != 33) d.short_marks.push_back(inches);
+        if (inches % 5 != 0 && inches != d.red_line) d.short_marks.push_back(inches);
     return d;
 }
 
 FaceDesign engine_speed()
 {
-    FaceDesign d{
-        boosttach::engine_speed_calibration, {}, 2575, {"0", "5", "10", "15", "20", "25", "30"}, "RPM", "X100"};
+    FaceDesign d{boosttach::engine_speed_calibration,
+                 {},
+                 gaugekit::red_line::engine_speed,
+                 {"0", "5", "10", "15", "20", "25", "30"},
+                 "RPM",
+                 "X100"};
     for (int rpm = 100; rpm < 3000; rpm += 100)
         if (rpm % 500 != 0) d.short_marks.push_back(rpm);
     return d;

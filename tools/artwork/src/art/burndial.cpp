@@ -5,6 +5,7 @@
 #include "art/gauges.h"
 #include "burndial/layout.h"
 #include "fonts.h"
+#include "red_lines.h"
 
 namespace {
 
@@ -33,9 +34,10 @@ void paint_face(cairo_t* cr)
     const DialScale s(burndial::pivot, burndial::fuel_flow_calibration);
     auto outer = [&](double v) { return s.radius_at(v) + 1.0; };
 
+    const double red_line = gaugekit::red_line::fuel_flow;
     scale_band(
-        cr, s, 7, 24.5, [&](double v) { return outer(v) - short_mark_length; }, outer, gauge_green);
-    radial_mark(cr, s, s.angle_at(24.5), outer(24.5) - short_mark_length, outer(24.5), 3.0, gauge_red);
+        cr, s, 7, red_line, [&](double v) { return outer(v) - short_mark_length; }, outer, gauge_green);
+    radial_mark(cr, s, s.angle_at(red_line), outer(red_line) - short_mark_length, outer(red_line), 3.0, gauge_red);
     for (int gph = 3; gph <= 30; ++gph) {
         const bool long_mark = is_numbered(gph);
         radial_mark(cr,

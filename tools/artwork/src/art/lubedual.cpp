@@ -4,6 +4,7 @@
 #include "art/gauges.h"
 #include "fonts.h"
 #include "lubedual/layout.h"
+#include "red_lines.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ Scale temperature()
              {90, Tick::short_line},
              {100, Tick::short_line},
              {110, Tick::short_line},
-             {120, Tick::red_line}},
+             {gaugekit::red_line::oil_temperature, Tick::red_line}},
             {40, 80, 120},
             "TEMP",
             {104, 181},
@@ -94,12 +95,12 @@ Scale pressure()
     return {DialScale(lubedual::pivot, lubedual::oil_pressure_calibration),
             {{5, 40, gauge_yellow}, {40, 60, gauge_green}},
             {{0, Tick::long_line},
-             {5, Tick::red_line},
+             {gaugekit::red_line::oil_pressure_least, Tick::red_line},
              {40, Tick::long_line},
              {60, Tick::short_line},
              {80, Tick::long_line},
              {90, Tick::short_line},
-             {100, Tick::red_line}},
+             {gaugekit::red_line::oil_pressure, Tick::red_line}},
             {40, 80, 100},
             "PRESS",
             {196, 181},
