@@ -59,11 +59,28 @@ double altitude_at(double time)
     return cruise_feet + (descent_to_feet - cruise_feet) * t;
 }
 
-// Moves value towards target with time constant tau.
-double lag(double value, double target, double dt, double tau)
+// exp(-dt / tau), worked out once for each time constant and the length of
+// frame last asked for: a run's frames are alike in length, and the
+// flight's few time constants are asked for every frame.
+double decay(double dt, double tau)
 {
-    return target + (value - target) * std::exp(-dt / tau);
+    struct Known {
+        double dt, tau, factor;
+    };
+    static Known known[8];
+    static int count = 0;
+    for (int i = 0; i < count; ++i)
+        if (known[i].tau == tau) {
+            if (known[i].dt != dt) known[i] = {dt, tau, std::exp(-dt / tau)};
+            return known[i].factor;
+        }
+    const double factor = std::exp(-dt / tau);
+    if (count < int(std::size(known))) known[count++] = {dt, tau, factor};
+    return factor;
 }
+
+// Moves value towards target with time constant tau.
+double lag(double value, double target, double dt, double tau) { return target + (value - target) * decay(dt, tau); }
 
 double outside_air_c(double feet) { return 15 - 2 * feet / 1000; }
 
