@@ -136,6 +136,20 @@ void PanelHost::bind_variable(gaugekit::ModuleVar* var)
     var->value = slot;
 }
 
+// Modules look their bindings up in the same order every frame: the search
+// starts after the one found last.
+bool PanelHost::was_bound(const gaugekit::ModuleVar* var)
+{
+    for (std::size_t n = 0, count = bound_vars_.size(); n < count; ++n) {
+        const std::size_t i = (last_bound_ + 1 + n) % count;
+        if (bound_vars_[i] == var) {
+            last_bound_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
 {
     Gauge* running = RunningGauge::current();
@@ -147,7 +161,7 @@ void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
             return;
         }
     }
-    if (std::find(bound_vars_.begin(), bound_vars_.end(), var) == bound_vars_.end()) {
+    if (!was_bound(var)) {
         if (running)
             running->fail(running->describe(
                 "lookup_var",

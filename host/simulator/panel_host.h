@@ -144,6 +144,8 @@ private:
     std::unordered_map<std::int32_t, double> variables_;
     std::set<std::int32_t> failed_systems_;
     std::vector<gaugekit::ModuleVar*> bound_vars_;
+    std::size_t last_bound_ = 0;  // the binding found last
+    bool was_bound(const gaugekit::ModuleVar* var);
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
     std::size_t log_limit_ = default_log_limit;
