@@ -97,14 +97,15 @@ std::int32_t Gauge::failure_action(const HostElement& element) const
 
 void Gauge::update_elements()
 {
-    auto refresh = [&](ModuleVar& var) {
-        double& slot = host_.variable_slot(var.id);
-        var.value_ptr = &slot;
+    auto refresh = [&](HostElement::VariableSlot& known, ModuleVar& var) {
+        const std::int32_t id = var.id;
+        if (!known.known || known.id != id) known = {true, id, &host_.variable_slot(id)};
+        var.value_ptr = known.slot;
         var.previous_value = var.value;
-        var.value = slot;
+        var.value = *known.slot;
     };
-    auto evaluate = [&](const HostElement& element, const char* which, ModuleVar& var, ValueCallback callback) {
-        refresh(var);
+    auto evaluate = [&](HostElement& element, int source, const char* which, ModuleVar& var, ValueCallback callback) {
+        refresh(element.variable_slots[source], var);
         if (!callback) return var.value;
         return call_back({which, "element", element.path}, [&] { return module_call(callback, &var); });
     };
@@ -114,23 +115,25 @@ void Gauge::update_elements()
         switch (record->type) {
         case element_needle: {
             auto* needle = reinterpret_cast<NeedleElement*>(record);
-            element->shown = evaluate(*element, "value callback", needle->source, needle->callback);
+            element->shown = evaluate(*element, 0, "value callback", needle->source, needle->callback);
             break;
         }
         case element_icon: {
             auto* icon = reinterpret_cast<IconElement*>(record);
-            element->shown = evaluate(*element, "value callback", icon->source, icon->callback);
+            element->shown = evaluate(*element, 0, "value callback", icon->source, icon->callback);
             break;
         }
         case element_slider: {
             auto* slider = reinterpret_cast<SliderElement*>(record);
-            element->shown_x = evaluate(*element, "x value callback", slider->x_source, slider->x_callback);
-            element->shown = evaluate(*element, "y value callback", slider->y_source, slider->y_callback);
+            element->shown_x = evaluate(*element, 0, "x value callback", slider->x_source, slider->x_callback);
+            element->shown = evaluate(*element, 1, "y value callback", slider->y_source, slider->y_callback);
             break;
         }
         case element_string: {
             auto* string = reinterpret_cast<StringElement*>(record);
-            for (ModuleVar& source : string->sources) refresh(source);
+            static_assert(std::size(decltype(StringElement::sources){}) == std::size(HostElement{}.variable_slots));
+            for (std::size_t i = 0; i < std::size(string->sources); ++i)
+                refresh(element->variable_slots[i], string->sources[i]);
             element->text.clear();
             if (TextCallback callback = string->callback) {
                 prepare_text_buffer(*string, element->text_buffer);

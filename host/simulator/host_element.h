@@ -26,6 +26,15 @@ struct HostElement {
     std::vector<Image> images;    // icons: one per index; bitmap elements: one
     std::vector<Sprite> sprites;  // the images converted for drawing at their own size, made at install
     ImageRecord image_record{};
+    // Where the host keeps the variable each of the element's sources last
+    // named (a text has three, a slider two, the rest one): looked up again
+    // only when the module names another.
+    struct VariableSlot {
+        bool known = false;
+        std::int32_t id = 0;
+        double* slot = nullptr;
+    };
+    VariableSlot variable_slots[3];
     double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
     double shown_x = 0.0;  // slider x value
     std::string text;      // text elements: the last text written
