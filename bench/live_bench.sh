@@ -13,23 +13,37 @@
 #
 #   live_bench.sh WINE_RUN WINESERVER WINE_PREFIX [REPEATS [SECONDS]]
 #
-# REPEATS: runs of each (3); SECONDS: the stretch measured (8).
-wine_run=$1
-wineserver=$2
-prefix=$3
-repeats=${4:-3}
-stretch=${5:-8}
-rate=18
-run_seconds=$((stretch + 3))
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/live-bench.XXXXXX") || exit 1
-xvfb=
-server=
-
+# REPEATS: runs of each (3); SECONDS: the stretch measured (8). The paths
+# may be relative to the current folder.
 fail() {
     echo "live_bench: $*" >&2
     exit 1
 }
+
+[ $# -ge 3 ] || fail "usage: live_bench.sh WINE_RUN WINESERVER WINE_PREFIX [REPEATS [SECONDS]]"
+# absolute PATH: PATH from the root (Wine takes no other prefix); a name
+# without a folder is looked for as a command.
+absolute() {
+    case "$1" in
+    /*) echo "$1" ;;
+    */*) echo "$(pwd)/$1" ;;
+    *) command -v "$1" || echo "$1" ;;
+    esac
+}
+wine_run=$(absolute "$1")
+wineserver=$(absolute "$2")
+prefix=$(absolute "$3")
+repeats=${4:-3}
+stretch=${5:-8}
+rate=18
+run_seconds=$((stretch + 3))
+[ -x "$wine_run" ] || fail "$1: no wine-run there"
+[ -x "$wineserver" ] || fail "$2: no Wine server there"
+[ -f "$prefix/system.reg" ] || fail "$3: no Wine prefix there"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/live-bench.XXXXXX") || exit 1
+xvfb=
+server=
 
 finish() {
     "$wine_run" --stop
@@ -85,6 +99,15 @@ program_of() {
     return 1
 }
 
+# alive: the three processes measured still run; one that has ended would
+# read as no time at all.
+running() { [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | awk '{ print $1 }')" != Z ]; }
+alive() {
+    running "$program" || fail "$name ended before it was measured"
+    running "$server" || fail "the Wine server that this script started has ended"
+    running "$xvfb" || fail "Xvfb ended"
+}
+
 # measure NAME UP_PATTERN COMMAND...: runs COMMAND through wine-run, waits
 # for UP_PATTERN in its output and the first second after it, samples the
 # three processes over the stretch, waits for the end; prints
@@ -101,10 +124,12 @@ measure() {
     program=$(program_of "$runner" "$1") || fail "no process of $1"
     sleep 1
     start_time=$(date +%s.%N)
+    alive
     p0=$(processor_ns "$program") s0=$(processor_ns "$server") x0=$(processor_ns "$xvfb")
     f0=$(page_faults "$program")
     sleep "$stretch"
     end_time=$(date +%s.%N)
+    alive
     p1=$(processor_ns "$program") s1=$(processor_ns "$server") x1=$(processor_ns "$xvfb")
     f1=$(page_faults "$program")
     wait "$runner" || fail "$name ended with status $?: $(cat "$log")"

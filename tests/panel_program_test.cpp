@@ -11,6 +11,7 @@
 #include <stb_image.h>
 
 #include "identifiers.h"
+#include "program/deflate.h"
 #include "program/flight.h"
 #include "program/host_names.h"
 #include "program/panel_file.h"
@@ -441,6 +442,64 @@ std::vector<std::uint8_t> rows_of(const std::uint8_t* data, int size, int width,
 }
 
 }  // namespace
+
+TEST(ZlibWriter, EveryKindOfDataComesBackWhole)
+{
+    std::uint32_t seed = 1;
+    auto random_byte = [&] { return std::uint8_t((seed = seed * 1103515245u + 12345u) >> 16); };
+    auto zeros = [](std::size_t n) { return std::vector<std::uint8_t>(n, 0); };
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases = {
+        {"nothing", {}},
+        {"one byte", {7}},
+        {"a zero run too short to copy", zeros(15)},
+        {"the shortest run copied", zeros(16)},
+        {"a run of the longest copy and one more", zeros(259)},
+        {"a run of the longest copy and two more", zeros(260)},
+        {"a long run", zeros(100000)},
+    };
+    std::vector<std::uint8_t> between = {1, 2, 3};
+    for (const std::uint8_t z : zeros(1000)) between.push_back(z);
+    between.insert(between.end(), {1, 2, 3, 0, 0, 255});
+    cases.push_back({"runs between bytes", between});
+    std::vector<std::uint8_t> noise(70000);
+    for (auto& byte : noise) byte = random_byte();
+    cases.push_back({"noise, longer than the window", noise});
+    std::vector<std::uint8_t> repeats;
+    for (int i = 0; i < 3; ++i) repeats.insert(repeats.end(), noise.begin(), noise.begin() + 40000);
+    cases.push_back({"repeats farther apart than the window", repeats});
+    std::vector<std::uint8_t> text;
+    for (int i = 0; i < 5000; ++i) text.push_back(std::uint8_t("the panel host "[i % 15]));
+    cases.push_back({"repeats close by", text});
+    // The rows of a frame that keeps only a few pixels: a filter byte, then
+    // mostly transparent pixels.
+    std::vector<std::uint8_t> frame;
+    for (int y = 0; y < 300; ++y) {
+        frame.push_back(0);
+        for (int x = 0; x < 200; ++x) {
+            const bool changed = (x - y / 3) % 97 == 0 || (x + y) % 131 < 2;
+            const std::uint8_t pixel[4] = {random_byte(), random_byte(), std::uint8_t(x), 255};
+            frame.insert(frame.end(), pixel, pixel + 4);
+            if (!changed) std::fill(frame.end() - 4, frame.end(), 0);
+        }
+    }
+    cases.push_back({"a frame's sparse rows", frame});
+
+    ZlibWriter writer;  // one for all, as a recorder keeps one: nothing of a stream may reach the next
+    for (const auto& [name, data] : cases) {
+        const std::vector<std::uint8_t> stream = writer.stream(data.data(), data.size());
+        ASSERT_GE(stream.size(), 6u) << name;
+        int length = -1;
+        char* back = stbi_zlib_decode_malloc(reinterpret_cast<const char*>(stream.data()), int(stream.size()), &length);
+        ASSERT_NE(back, nullptr) << name << ": not a zlib stream";
+        const std::vector<std::uint8_t> decoded(back, back + length);
+        std::free(back);
+        EXPECT_EQ(decoded, data) << name;
+        std::uint32_t a = 1, b = 0;
+        for (const std::uint8_t byte : data) a = (a + byte) % 65521, b = (b + a) % 65521;
+        EXPECT_EQ(big_endian(&stream[stream.size() - 4]), b << 16 | a) << name << ": the check at its end";
+    }
+    EXPECT_LT(writer.stream(frame.data(), frame.size()).size(), frame.size() / 20) << "a sparse frame compresses";
+}
 
 TEST(Recorder, KeepsOnlyWhatChangesAndPlaysBackToEveryFrame)
 {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "program/panel.h"
+#include "simulator/module_threads.h"
 #include "test_support.h"
 
 using namespace panelhost;
@@ -117,6 +118,29 @@ TEST(PanelRefusals, EveryGaugeThatCannotRunIsNamedAndNoneRuns)
                       "'fixture_gauge')",
                       "p.cfg:4: gauge02: NoSuchFixture.gau: no such file: " + fixture_path("NoSuchFixture")}));
     }
+}
+
+TEST(PanelRefusals, MoreModulesThanTheLimitAreRefusedBeforeAnyLoads)
+{
+    PanelHost host;
+    PanelHost::limit_modules(1);
+    std::vector<std::string> problems;
+    try {
+        // One module placed twice is one module; the second is one too many.
+        Panel panel(host,
+                    {{.where = "p.cfg:2: gauge00", .path = fixture_path("FixtureGauge")},
+                     {.where = "p.cfg:3: gauge01", .path = fixture_path("FixtureGauge"), .x = 80},
+                     {.where = "p.cfg:4: gauge02", .path = fixture_path("FixtureTwin")}},
+                    {std::nullopt},
+                    false);
+    } catch (const PanelError& error) {
+        problems = error.problems;
+    }
+    PanelHost::limit_modules(max_loaded_modules);
+    EXPECT_EQ(problems,
+              std::vector<std::string>{
+                  "p.cfg:4: gauge02: FixtureTwin.gau: cannot be loaded: the host runs at most 1 modules at once"});
+    EXPECT_TRUE(host.gauges().empty()) << "no module was loaded";
 }
 
 TEST(PanelRefusals, AGaugeRefusedAtItsStartIsNamedBeforeAnyFrame)

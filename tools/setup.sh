@@ -24,6 +24,7 @@ packages=(
   bc                            # arithmetic in the review scripts
   python3                       # the check of the host's layers
   procps                        # ps: the kill tests find the processes a run started
+  apngdis                       # an independent decoder of the animation, for its test
   fonts-liberation              # Liberation Mono: the fixed-pitch face the host draws "Courier New" texts in
   clang-14 libclang-rt-14-dev   # the native sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan runtimes)
   g++-multilib                  # 32-bit C++ library for them: the records keep their 32-bit layout

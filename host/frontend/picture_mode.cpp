@@ -173,7 +173,8 @@ int picture_mode(const CommandLine& line)
         }
     run.progress = run.frames > 2 * rate;
     std::optional<Recorder> recorder;
-    if (line.record) recorder.emplace(rate, (rate + 8) / 9);  // at most about 9 frames a second in the preview
+    // At most about 9 frames a second in the preview, compressed beside the run.
+    if (line.record) recorder.emplace(rate, (rate + 8) / 9, true);
     run.recorder = recorder ? &*recorder : nullptr;
     run.sheet_frames = line.record ? 8 : 0;
     run.compose_every_frame = line.stats;  // so that the times are those of a panel on the screen

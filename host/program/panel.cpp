@@ -257,16 +257,30 @@ Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vecto
 {
     for (auto& background : backgrounds) windows_.push_back({std::move(background), 0, 0, 0});
     if (windows_.empty()) windows_.emplace_back();
+    // A module placed more than once is loaded once: each of its
+    // placements draws the one gauge. A run of more modules than the host
+    // takes is refused before any loads.
+    std::vector<const PanelPlacement*> first_placed(placements_.size());
+    std::size_t modules = 0;
+    for (std::size_t i = 0; i < placements_.size(); ++i) {
+        for (std::size_t k = 0; k < i && !first_placed[i]; ++k)
+            if (first_placed[k] == &placements_[k] && same_name(placements_[k].path, placements_[i].path))
+                first_placed[i] = &placements_[k];
+        if (first_placed[i]) continue;
+        first_placed[i] = &placements_[i];
+        try {
+            PanelHost::check_module_limit(modules++, placements_[i].path);
+        } catch (const HostError& error) {
+            const std::string& where = placements_[i].where;
+            throw PanelError({(where.empty() ? "" : where + ": ") + error.what()});
+        }
+    }
     std::vector<std::string> problems;
-    for (auto& placement : placements_) {
+    for (std::size_t i = 0; i < placements_.size(); ++i) {
+        PanelPlacement& placement = placements_[i];
         const std::string prefix = placement.where.empty() ? "" : placement.where + ": ";
         try {
-            // A module placed more than once is loaded once: each of its
-            // placements draws the one gauge.
-            for (const auto& earlier : placements_) {
-                if (&earlier == &placement) break;
-                if (earlier.gauge && same_name(earlier.path, placement.path)) placement.gauge = earlier.gauge;
-            }
+            placement.gauge = first_placed[i]->gauge;
             if (!placement.gauge) {
                 placement.gauge = &host_.load(placement.path);
                 gauges_.push_back(placement.gauge);

@@ -117,9 +117,9 @@ RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
         const bool for_sheet = std::find(sheet_at.begin(), sheet_at.end(), frame) != sheet_at.end();
         Recorder* const recorder = settings.recorder;
         const bool recording = recorder && recorder->keeps_next();
-        std::optional<Image> picture;
+        const Image* picture = nullptr;  // the panel's own, read where it is
         if (settings.compose_every_frame || last || for_sheet || recording || !snapshots.empty())
-            picture = panel.picture();
+            picture = &panel.picture();
         const double end = now_seconds();
         result.frame_seconds.push_back(end - frame_start);
         for (const std::string& name : snapshots) result.snapshots.emplace_back(name, *picture);
@@ -138,7 +138,7 @@ RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
                           settings.fly ? Flight::phase(time).c_str() : "");
             result.sheet_captions.push_back(caption);
         }
-        if (last) result.last = std::move(*picture);
+        if (last) result.last = *picture;
         if (settings.progress && end - reported >= 1.0) {
             reported = end;
             std::printf("panelhost: %.1f of %.1f s%s%s, frame %lld of %lld\n",

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "simulator/gdi_canvas.h"
 #include "simulator/scaling.h"
@@ -61,7 +64,41 @@ std::vector<std::uint8_t> image_data(const std::vector<std::uint8_t>& rgba, int 
 
 }  // namespace
 
-Recorder::Recorder(int rate, int keep) : rate_(rate), keep_(std::max(1, keep)) {}
+Recorder::Recorder(int rate, int keep, bool on_thread) : rate_(rate), keep_(std::max(1, keep))
+{
+    if (on_thread) thread_ = std::thread([this] { compress_jobs(); });
+}
+
+Recorder::~Recorder() { finish(); }
+
+void Recorder::compress_jobs()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        std::vector<std::uint8_t> data = compressor_.stream(job.rows.data(), job.rows.size());
+        lock.lock();
+        parts_[job.part].data = std::move(data);
+        waiting_bytes_ -= job.rows.size();
+        if (job.rows.capacity() <= most_waiting_bytes / most_waiting) spare_rows_.push_back(std::move(job.rows));
+        changed_.notify_all();
+    }
+}
+
+void Recorder::finish()
+{
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
 
 void Recorder::pass()
 {
@@ -69,40 +106,120 @@ void Recorder::pass()
     if (!delays_.empty()) ++delays_.back();
 }
 
+namespace {
+
+// Where the count pixels at a and b first and last differ, four at a time
+// (the system's own compare goes a byte or two at a time); {count, 0}
+// when they are the same.
+std::pair<int, int> differing_span(const std::uint32_t* a, const std::uint32_t* b, int count)
+{
+    auto same4 = [&](int at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
+    };
+    int left = 0;
+    while (left + 4 <= count && same4(left)) left += 4;
+    while (left < count && a[left] == b[left]) ++left;
+    if (left == count) return {count, 0};
+    int right = count;
+    while (right - 4 > left && same4(right - 4)) right -= 4;
+    while (a[right - 1] == b[right - 1]) --right;
+    return {left, right};
+}
+
+// The box of pixels where frame differs from last (of the same size),
+// empty when none does, and the span of each of its rows that differs
+// (empty where the row is the same).
+Rect changed_box(const Image& frame, const Image& last, std::vector<std::pair<int, int>>& spans)
+{
+    Rect box;
+    spans.resize(std::size_t(frame.height));
+    for (int y = 0; y < frame.height; ++y) {
+        const std::size_t row = std::size_t(y) * frame.width;
+        const auto [left, right] = spans[std::size_t(y)] =
+            differing_span(&frame.pixels[row], &last.pixels[row], frame.width);
+        if (left < right) box = bounding(box, {left, y, right, y + 1});
+    }
+    return box;
+}
+
+// count bytes of zeros at out, sixteen at a time (the system's own fill
+// goes four at a time).
+void zero(std::uint8_t* out, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
+    for (; i < count; ++i) out[i] = 0;
+}
+
+}  // namespace
+
 void Recorder::add(const Image& frame)
 {
     ++seen_;
-    int x0 = 0, y0 = 0, x1 = frame.width, y1 = frame.height;  // the box that changed
-    if (!parts_.empty()) {
-        x0 = frame.width, y0 = frame.height, x1 = 0, y1 = 0;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                if (frame.at(x, y) != last_.at(x, y))
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-        if (x1 == 0) {  // nothing changed: the last frame stays longer
-            ++delays_.back();
-            return;
+    if (parts_.empty()) {
+        std::vector<std::uint8_t> rgba;
+        rgba.reserve(frame.pixels.size() * 4);
+        for (const std::uint32_t p : frame.pixels)
+            rgba.insert(rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255});
+        parts_.push_back({0, 0, frame.width, frame.height, image_data(rgba, frame.width, frame.height)});
+        delays_.push_back(1);
+        last_ = frame;
+        return;
+    }
+    const Rect box = changed_box(frame, last_, spans_);
+    if (box.empty()) {  // nothing changed: the last frame stays longer
+        ++delays_.back();
+        return;
+    }
+    // The box's rows as the frame's data holds them: each a filter byte
+    // (none), then its pixels, those that changed whole and the others
+    // transparent, so that what lies under them shows.
+    const std::size_t row_bytes = std::size_t(box.width()) * 4 + 1;
+    rows_.resize(std::size_t(box.height()) * row_bytes);
+    zero(rows_.data(), rows_.size());
+    for (int y = box.top; y < box.bottom; ++y) {
+        const auto [left, right] = spans_[std::size_t(y)];
+        const std::uint32_t* now = &frame.pixels[std::size_t(y) * frame.width];
+        std::uint32_t* before = &last_.pixels[std::size_t(y) * frame.width];
+        std::uint8_t* out = &rows_[std::size_t(y - box.top) * row_bytes + 1 + std::size_t(left - box.left) * 4];
+        for (int x = left; x < right; ++x, out += 4) {
+            const std::uint32_t p = now[x];
+            if (p == before[x]) continue;
+            const std::uint8_t pixel[4] = {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255};
+            std::memcpy(out, pixel, 4);
+            before[x] = p;
         }
     }
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(std::size_t(x1 - x0) * (y1 - y0) * 4);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = frame.at(x, y);
-            const bool same = !parts_.empty() && p == last_.at(x, y);
-            const std::uint8_t pixel[4] = {
-                std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(same ? 0 : 255)};
-            rgba.insert(rgba.end(), pixel, pixel + 4);
-            if (same) std::fill(rgba.end() - 4, rgba.end(), 0);
-        }
-    }
-    parts_.push_back({x0, y0, x1 - x0, y1 - y0, image_data(rgba, x1 - x0, y1 - y0)});
     delays_.push_back(1);
-    last_ = frame;
+    if (!thread_.joinable()) {
+        parts_.push_back(
+            {box.left, box.top, box.width(), box.height(), compressor_.stream(rows_.data(), rows_.size())});
+        return;
+    }
+    // Its rows go to the thread; a few frames at most wait there, so that
+    // the memory they take stays small and is used again rather than made
+    // afresh (but for frames so large that a few would not be small).
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] {
+        return jobs_.empty() || (jobs_.size() < most_waiting && waiting_bytes_ + rows_.size() <= most_waiting_bytes);
+    });
+    parts_.push_back({box.left, box.top, box.width(), box.height(), {}});
+    waiting_bytes_ += rows_.size();
+    jobs_.push_back({parts_.size() - 1, std::move(rows_)});
+    rows_.clear();
+    if (!spare_rows_.empty()) {
+        rows_ = std::move(spare_rows_.back());
+        spare_rows_.pop_back();
+    }
+    lock.unlock();
+    changed_.notify_all();
 }
 
-std::vector<std::uint8_t> Recorder::apng() const
+std::vector<std::uint8_t> Recorder::apng()
 {
+    finish();
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (parts_.empty()) return out;
     std::vector<std::uint8_t> header;

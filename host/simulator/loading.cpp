@@ -100,6 +100,13 @@ void PanelHost::limit_modules(std::size_t count)
     module_limit_ = std::clamp<std::size_t>(count, 1, max_loaded_modules);
 }
 
+void PanelHost::check_module_limit(std::size_t loaded, const std::string& path)
+{
+    if (loaded >= module_limit_)
+        throw HostError(file_name_of(path) + ": cannot be loaded: the host runs at most " +
+                        std::to_string(module_limit_) + " modules at once");
+}
+
 Gauge& PanelHost::load(const std::string& path)
 {
     const std::string name = file_name_of(path);
@@ -111,9 +118,7 @@ Gauge& PanelHost::load(const std::string& path)
         throw HostError(name + ": cannot be read: " + path + ": " + system_message(error, path));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
-    if (gauges_.size() >= module_limit_)
-        throw HostError(name + ": cannot be loaded: the host runs at most " + std::to_string(module_limit_) +
-                        " modules at once");
+    check_module_limit(gauges_.size(), path);
     const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
     const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());
     const ImportedLibraries libraries(name, file.imported_libraries);

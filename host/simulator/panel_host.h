@@ -80,6 +80,10 @@ public:
     const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
     // The most modules load takes in a host, from 1 to max_loaded_modules.
     static void limit_modules(std::size_t count);
+    // Raises the HostError that load raises for the module at path when
+    // loaded modules are already held: for a run to refuse too many
+    // modules before it loads any.
+    static void check_module_limit(std::size_t loaded, const std::string& path);
 
     void fail_system(std::int32_t key, bool failed = true);
     bool system_failed(std::int32_t key) const override { return failed_systems_.count(key) != 0; }
