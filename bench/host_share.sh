@@ -2,7 +2,8 @@
 # The host's share of an update-only frame: panel_bench's update-only part
 # under a sampling profiler (perf, Debian's linux-perf), each sample of the
 # bench's process counted as the modules' when it falls inside a module's
-# image and as the host's otherwise (the host, Wine, the system).
+# image where the system loaded it and as the host's otherwise (the host,
+# Wine, the system).
 #
 # Usage: bench/host_share.sh BUILD_FOLDER [RUNS]
 # Prints, for each run, the modules' and the host's share of the samples
@@ -13,15 +14,12 @@ runs=${2:-3}
 command -v perf >/dev/null || { echo "host_share: perf is not installed (Debian's linux-perf)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Each module's image, as its headers give it: base and size in memory.
-for module in "$build"/bin/*.gau; do
-    i686-w64-mingw32-objdump -p "$module" |
-        awk '$1 == "ImageBase" { base = $2 } $1 == "SizeOfImage" { size = $2 } END { print base, size }'
-done >"$work/images"
 run=1
 while [ "$run" -le "$runs" ]; do
     (cd "$build/bin" && perf record -q -e cpu-clock -F 4999 -o "$work/perf.data" -- \
         "$build/wine-run" ./panel_bench.exe updates >"$work/bench.txt" 2>&1)
+    # Each module's image where the system loaded it, as the bench says.
+    sed -n 's/^  image of .* at 0x\([0-9a-f]*\), 0x\([0-9a-f]*\) bytes.*$/\1 \2/p' "$work/bench.txt" >"$work/images"
     perf script -i "$work/perf.data" -F comm,ip 2>/dev/null | python3 -c '
 import sys
 images = [tuple(int(x, 16) for x in line.split()) for line in open(sys.argv[1])]

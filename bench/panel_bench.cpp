@@ -470,6 +470,13 @@ void update_only(const std::vector<std::string>& paths, double run_seconds)
     PanelHost host;
     start_all(host, paths);
     host.keep_log(false);
+    // Where each module's image lies as the system loaded it (a module
+    // whose own base is taken lies elsewhere), for the profile's count.
+    for (const auto& gauge : host.gauges())
+        std::printf("  image of %s at 0x%08lx, 0x%08lx bytes\n",
+                    gauge->module_name().c_str(),
+                    static_cast<unsigned long>(gauge->image().base),
+                    static_cast<unsigned long>(gauge->image().size));
     const std::vector<Sweep> all = sweeps();
     constexpr int cycle = 64;
     std::vector<double> values;
