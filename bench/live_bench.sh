@@ -82,19 +82,26 @@ export DISPLAY
     WINEPREFIX=$prefix exec "$wineserver" -f -p
 ) &
 server=$!
+# wine-run starts a server afresh for a program on another display than the
+# one its server was started under: this server is under ours.
+printf '%s\n' "$DISPLAY" >"$prefix/.server-display"
 
 # processor_ns PID: the time its threads have run so far, in nanoseconds.
 processor_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ total += $1 } END { printf "%.0f\n", total }'; }
 page_faults() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $8 }'; }
 
 # The Windows program that the wine-run of pid $1 started: its child that
-# runs the program $2.
+# runs the program $2 (not one of the shells that pass its output on, whose
+# command line is wine-run's own).
 program_of() {
     for stat in /proc/[0-9]*/stat; do
         pid=${stat#/proc/}
         pid=${pid%/stat}
         [ "$(sed 's/.*) //' "$stat" 2>/dev/null | awk '{ print $2 }')" = "$1" ] || continue
-        case "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" in *"$2"*) echo "$pid"; return 0 ;; esac
+        case "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" in
+        "/bin/sh "*) continue ;;
+        *"$2"*) echo "$pid"; return 0 ;;
+        esac
     done
     return 1
 }
