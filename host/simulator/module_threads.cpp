@@ -20,6 +20,10 @@ WatchedModule watched[max_loaded_modules];
 // The slots ever used are the first ones: a search stops at their end
 // (every module call looks for a fault of its threads).
 volatile std::size_t watched_end = 0;
+// Faults recorded and not yet taken, of every module: counted before a
+// module's has_fault is set, so that a search that finds none (as every
+// module call searches) looks at no module.
+volatile LONG faults_waiting = 0;
 volatile DWORD host_thread = 0;
 
 WatchedModule* module_at(std::uintptr_t address)
@@ -47,6 +51,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
             module->fault.access = std::uint32_t(record->ExceptionInformation[0]);
             module->fault.target = std::uint32_t(record->ExceptionInformation[1]);
         }
+        InterlockedIncrement(&faults_waiting);
         InterlockedExchange(&module->has_fault, 1);
     }
     ExitThread(code);
@@ -80,17 +85,22 @@ bool watch_module(std::uintptr_t base, std::size_t size)
 
 void forget_module(std::uintptr_t base)
 {
-    for (WatchedModule& module : watched)
-        if (module.base == base) module.base = 0;
+    for (WatchedModule& module : watched) {
+        if (module.base != base) continue;
+        if (InterlockedExchange(&module.has_fault, 0)) InterlockedDecrement(&faults_waiting);
+        module.base = 0;
+    }
 }
 
 bool take_thread_fault(std::uintptr_t base, Fault& fault)
 {
+    if (faults_waiting == 0) return false;
     for (std::size_t i = 0, end = watched_end; i < end; ++i) {
         WatchedModule& module = watched[i];
         if (module.base != base || !module.has_fault) continue;
         fault = module.fault;
         module.has_fault = 0;
+        InterlockedDecrement(&faults_waiting);
         return true;
     }
     return false;
