@@ -7,6 +7,7 @@
 #include "last_chance/last_chance.h"
 #include "simulator/module_threads.h"
 #include "simulator/running_gauge.h"
+#include "simulator/search_from_last.h"
 
 namespace panelhost {
 
@@ -136,20 +137,6 @@ void PanelHost::bind_variable(gaugekit::ModuleVar* var)
     var->value = slot;
 }
 
-// Modules look their bindings up in the same order every frame: the search
-// starts after the one found last.
-bool PanelHost::was_bound(const gaugekit::ModuleVar* var)
-{
-    for (std::size_t n = 0, count = bound_vars_.size(); n < count; ++n) {
-        const std::size_t i = (last_bound_ + 1 + n) % count;
-        if (bound_vars_[i] == var) {
-            last_bound_ = i;
-            return true;
-        }
-    }
-    return false;
-}
-
 void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
 {
     Gauge* running = RunningGauge::current();
@@ -161,7 +148,8 @@ void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
             return;
         }
     }
-    if (!was_bound(var)) {
+    if (search_from_last(bound_vars_, last_bound_, [&](const gaugekit::ModuleVar* bound) { return bound == var; }) ==
+        bound_vars_.size()) {
         if (running)
             running->fail(running->describe(
                 "lookup_var",

@@ -149,7 +149,6 @@ private:
     std::set<std::int32_t> failed_systems_;
     std::vector<gaugekit::ModuleVar*> bound_vars_;
     std::size_t last_bound_ = 0;  // the binding found last
-    bool was_bound(const gaugekit::ModuleVar* var);
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
     std::size_t log_limit_ = default_log_limit;

@@ -6,6 +6,7 @@
 
 #include "identifiers.h"
 #include "simulator/host_error.h"
+#include "simulator/search_from_last.h"
 
 namespace panelhost {
 
@@ -385,15 +386,10 @@ void Validator::check_mouse_list(const MouseRect* list)
 // frame, it is the same record.
 void Validator::check_module_var(const char* service, const ModuleVar* var)
 {
-    // A module looks its records up in the same order every frame: the
-    // search starts after the one found last.
-    for (std::size_t n = 0, count = var_regions_.size(); n < count; ++n) {
-        const std::size_t i = (last_var_ + 1 + n) % count;
-        if (var_regions_[i].start == at(var)) {
-            last_var_ = i;
-            return;
-        }
-    }
+    const auto start = at(var);
+    if (search_from_last(var_regions_, last_var_, [&](const Region& r) { return r.start == start; }) !=
+        var_regions_.size())
+        return;
     if (!image_.holds(var, sizeof *var))
         fail(service, "the ModuleVar at " + address(var) + " does not lie in the module's static data");
     if (!aligned(var)) fail(service, misaligned(var));
