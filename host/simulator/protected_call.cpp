@@ -148,8 +148,8 @@ _panelhost_resume:
 // flags cleared first) or left a flag standing that the host's word
 // unmasks; the result of a routine that returns a double taken; the x87
 // stack emptied, its registers freed and, where the routine left its top
-// elsewhere than its result (or nothing) puts it, the unit reset; MXCSR's setting as it was, reloaded only
-// where the routine changed it.
+// elsewhere than its result (or nothing) puts it, the unit reset; MXCSR's
+// setting as it was, reloaded only where the routine changed it.
 asm(R"(
     .text
     .globl _panelhost_module_call
