@@ -26,6 +26,8 @@
 #include <string>
 #include <type_traits>
 
+#include "simulator/x87_control.h"
+
 namespace panelhost {
 
 struct Fault {
@@ -78,7 +80,7 @@ struct CallAnomalies {
     bool x87_changed() const { return control_left != control_set || mxcsr_left != mxcsr_entry; }
     // The x87 exception flags left raised that the word the routine was
     // given unmasks: its caller's next x87 instruction would fault.
-    std::uint16_t x87_pending() const { return std::uint16_t(status_left & ~control_set & 0x003F); }
+    std::uint16_t x87_pending() const { return std::uint16_t(status_left & ~control_set & x87_exception_bits); }
 };
 
 // Collects the anomalies of the module calls made while it lives (the

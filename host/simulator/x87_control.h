@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "x87_standard.h"
+
 namespace panelhost {
 
 // The x87 setting a host leaves while module code runs. A host may leave
@@ -20,9 +22,7 @@ struct X87Mode {
     friend bool operator==(const X87Mode&, const X87Mode&) = default;
 };
 
-// The x87 exception bits, the same in the control word (masks) and the
-// status word (flags).
-inline constexpr unsigned short x87_exception_bits = 0x003F;
+using gaugekit::x87_exception_bits;
 
 inline unsigned short x87_control_word()
 {
@@ -33,7 +33,7 @@ inline unsigned short x87_control_word()
 
 inline void set_x87_control_word(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
 
-inline unsigned short x87_control_word_for(X87Mode mode)
+constexpr unsigned short x87_control_word_for(X87Mode mode)
 {
     unsigned short word = 0x0040 | x87_exception_bits;  // bit 6 reads as set
     switch (mode.precision) {
@@ -50,6 +50,8 @@ inline unsigned short x87_control_word_for(X87Mode mode)
     if (mode.exceptions_unmasked) word &= ~0x000Du;
     return word;
 }
+static_assert(x87_control_word_for({.precision = X87Precision::double_}) == gaugekit::x87_standard_control,
+              "the standard mode is the word the gauges compute under");
 
 // "invalid operation and division by zero", for the flags of bits.
 inline std::string x87_exception_names(unsigned short bits)

@@ -17,6 +17,7 @@
 #include "identifiers.h"
 #include "native_host.h"
 #include "simulator/text_box.h"
+#include "simulator/x87_control.h"
 
 using namespace gaugekit;
 
@@ -36,21 +37,16 @@ double read_double(const std::uint8_t*& data, std::size_t& size)
     return value;
 }
 
+// 0 and 1 single (1 is the precision control's reserved value), 2 double,
+// 3 extended.
 unsigned short x87_control_for(std::uint8_t setting)
 {
-    // 0 single, 2 double, 3 extended (1 is reserved, taken as single)
-    const unsigned precision = (setting & 3u) == 1 ? 0u : setting & 3u;
-    const unsigned rounding = (setting >> 2) & 3u;
-    unsigned control = 0x007F | precision << 8 | rounding << 10;
-    if (setting & 0x10) control &= ~0x000Du;
-    return static_cast<unsigned short>(control);
-}
-
-unsigned short x87_control()
-{
-    unsigned short control;
-    __asm__ volatile("fnstcw %0" : "=m"(control));
-    return control;
+    using panelhost::X87Precision;
+    const X87Precision precisions[] = {
+        X87Precision::single, X87Precision::single, X87Precision::double_, X87Precision::extended};
+    return panelhost::x87_control_word_for({.precision = precisions[setting & 3u],
+                                            .rounding = panelhost::X87Rounding((setting >> 2) & 3u),
+                                            .exceptions_unmasked = (setting & 0x10) != 0});
 }
 
 unsigned short x87_status()
@@ -87,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::uint8_t setting = size > 0 ? data[0] : 0;
-    const unsigned short control = x87_control_for(setting), own_control = x87_control();
+    const unsigned short control = x87_control_for(setting), own_control = panelhost::x87_control_word();
     if (size > 0) ++data, --size;
     const double argument = read_double(data, size);
     nativehost::Captured& host = nativehost::captured();
@@ -104,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 panelhost::prepare_text_buffer(*fields[f], buffer);
                 set_x87_control(control);
                 fields[f]->callback(argument);
-                const unsigned short left = x87_control(), raised = x87_status() & ~control & 0x3F;
+                const unsigned short left = panelhost::x87_control_word(),
+                                     raised = x87_status() & ~control & panelhost::x87_exception_bits;
                 set_x87_control(own_control);
                 if (left != control || raised != 0) {
                     std::fprintf(stderr,
