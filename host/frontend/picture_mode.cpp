@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/reports.h"
@@ -173,8 +174,11 @@ int picture_mode(const CommandLine& line)
         }
     run.progress = run.frames > 2 * rate;
     std::optional<Recorder> recorder;
-    // At most about 9 frames a second in the preview, compressed beside the run.
-    if (line.record) recorder.emplace(rate, (rate + 8) / 9, true);
+    // At most about 9 frames a second in the preview, compressed beside the
+    // run on the processors the run leaves (at least one, at most three:
+    // more would wait for the run to make their frames).
+    const int compressors = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+    if (line.record) recorder.emplace(rate, (rate + 8) / 9, compressors);
     run.recorder = recorder ? &*recorder : nullptr;
     run.sheet_frames = line.record ? 8 : 0;
     run.compose_every_frame = line.stats;  // so that the times are those of a panel on the screen

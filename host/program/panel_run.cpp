@@ -123,6 +123,7 @@ RunResult run_panel(PanelHost& host, Panel& panel, const RunSettings& settings)
         const double end = now_seconds();
         result.frame_seconds.push_back(end - frame_start);
         for (const std::string& name : snapshots) result.snapshots.emplace_back(name, *picture);
+        if (recorder && picture) recorder->drawn(panel.changed());
         if (recording)
             recorder->add(*picture);
         else if (recorder)

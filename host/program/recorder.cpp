@@ -64,15 +64,17 @@ std::vector<std::uint8_t> image_data(const std::vector<std::uint8_t>& rgba, int 
 
 }  // namespace
 
-Recorder::Recorder(int rate, int keep, bool on_thread) : rate_(rate), keep_(std::max(1, keep))
+Recorder::Recorder(int rate, int keep, int threads) : rate_(rate), keep_(std::max(1, keep))
 {
-    if (on_thread) thread_ = std::thread([this] { compress_jobs(); });
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { compress_jobs(); });
 }
 
 Recorder::~Recorder() { finish(); }
 
 void Recorder::compress_jobs()
 {
+    ZlibWriter compressor;
+    std::vector<std::uint8_t> rows;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -80,24 +82,32 @@ void Recorder::compress_jobs()
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        std::vector<std::uint8_t> data = compressor_.stream(job.rows.data(), job.rows.size());
+        make_rows(job, rows);
+        std::vector<std::uint8_t> data = compressor.stream(rows.data(), rows.size());
         lock.lock();
         parts_[job.part].data = std::move(data);
-        waiting_bytes_ -= job.rows.size();
-        if (job.rows.capacity() <= most_waiting_bytes / most_waiting) spare_rows_.push_back(std::move(job.rows));
+        waiting_bytes_ -= job.size();
+        if (job.size() <= most_waiting_bytes / most_waiting) spare_jobs_.push_back(std::move(job));
         changed_.notify_all();
     }
 }
 
 void Recorder::finish()
 {
-    if (!thread_.joinable()) return;
+    if (threads_.empty()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+void Recorder::drawn(const std::vector<Rect>& rects)
+{
+    told_ = true;
+    drawn_.insert(drawn_.end(), rects.begin(), rects.end());
 }
 
 void Recorder::pass()
@@ -128,18 +138,24 @@ std::pair<int, int> differing_span(const std::uint32_t* a, const std::uint32_t* 
     return {left, right};
 }
 
-// The box of pixels where frame differs from last (of the same size),
-// empty when none does, and the span of each of its rows that differs
-// (empty where the row is the same).
-Rect changed_box(const Image& frame, const Image& last, std::vector<std::pair<int, int>>& spans)
+// The box of pixels where frame differs from last (of the same size)
+// within regions, empty when none does, and the span of each region's row
+// that differs (a row of the regions that is the same has none).
+Rect changed_box(const Image& frame, const Image& last, const std::vector<Rect>& regions, std::vector<RowSpan>& spans)
 {
     Rect box;
-    spans.resize(std::size_t(frame.height));
-    for (int y = 0; y < frame.height; ++y) {
-        const std::size_t row = std::size_t(y) * frame.width;
-        const auto [left, right] = spans[std::size_t(y)] =
-            differing_span(&frame.pixels[row], &last.pixels[row], frame.width);
-        if (left < right) box = bounding(box, {left, y, right, y + 1});
+    spans.clear();
+    const Rect whole{0, 0, frame.width, frame.height};
+    for (const Rect& region : regions) {
+        const Rect inside = intersection(region, whole);
+        if (inside.empty()) continue;
+        for (int y = inside.top; y < inside.bottom; ++y) {
+            const std::size_t row = std::size_t(y) * frame.width + std::size_t(inside.left);
+            const auto [left, right] = differing_span(&frame.pixels[row], &last.pixels[row], inside.width());
+            if (left >= right) continue;
+            spans.push_back({y, inside.left + left, inside.left + right});
+            box = bounding(box, {inside.left + left, y, inside.left + right, y + 1});
+        }
     }
     return box;
 }
@@ -166,55 +182,79 @@ void Recorder::add(const Image& frame)
         parts_.push_back({0, 0, frame.width, frame.height, image_data(rgba, frame.width, frame.height)});
         delays_.push_back(1);
         last_ = frame;
+        drawn_.clear();
         return;
     }
-    const Rect box = changed_box(frame, last_, spans_);
+    if (!told_) drawn_.assign(1, Rect{0, 0, frame.width, frame.height});
+    const Rect box = changed_box(frame, last_, drawn_, spans_);
+    drawn_.clear();
     if (box.empty()) {  // nothing changed: the last frame stays longer
         ++delays_.back();
         return;
     }
-    // The box's rows as the frame's data holds them: each a filter byte
-    // (none), then its pixels, those that changed whole and the others
-    // transparent, so that what lies under them shows.
-    const std::size_t row_bytes = std::size_t(box.width()) * 4 + 1;
-    rows_.resize(std::size_t(box.height()) * row_bytes);
-    zero(rows_.data(), rows_.size());
-    for (int y = box.top; y < box.bottom; ++y) {
-        const auto [left, right] = spans_[std::size_t(y)];
+    // The pixels that changed, in runs along the box's rows, each kept
+    // whole; the frame was last_ before them.
+    job_.row_bytes = std::size_t(box.width()) * 4 + 1;
+    job_.rows = std::size_t(box.height());
+    job_.runs.clear();
+    job_.pixels.clear();
+    for (const auto& [y, left, right] : spans_) {
         const std::uint32_t* now = &frame.pixels[std::size_t(y) * frame.width];
         std::uint32_t* before = &last_.pixels[std::size_t(y) * frame.width];
-        std::uint8_t* out = &rows_[std::size_t(y - box.top) * row_bytes + 1 + std::size_t(left - box.left) * 4];
-        for (int x = left; x < right; ++x, out += 4) {
+        const std::size_t row_at = std::size_t(y - box.top) * job_.row_bytes + 1;
+        int run_end = -1;  // where the last run ended, when it is on this row
+        for (int x = left; x < right; ++x) {
             const std::uint32_t p = now[x];
             if (p == before[x]) continue;
-            const std::uint8_t pixel[4] = {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255};
-            std::memcpy(out, pixel, 4);
+            if (x == run_end)
+                job_.runs.back().bytes += 4;
+            else
+                job_.runs.push_back({std::uint32_t(row_at + std::size_t(x - box.left) * 4), 4});
+            run_end = x + 1;
+            job_.pixels.insert(job_.pixels.end(),
+                               {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(255)});
             before[x] = p;
         }
     }
     delays_.push_back(1);
-    if (!thread_.joinable()) {
+    if (threads_.empty()) {
+        make_rows(job_, rows_);
         parts_.push_back(
             {box.left, box.top, box.width(), box.height(), compressor_.stream(rows_.data(), rows_.size())});
         return;
     }
-    // Its rows go to the thread; a few frames at most wait there, so that
+    // It goes to the threads; a few frames at most wait there, so that
     // the memory they take stays small and is used again rather than made
     // afresh (but for frames so large that a few would not be small).
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] {
-        return jobs_.empty() || (jobs_.size() < most_waiting && waiting_bytes_ + rows_.size() <= most_waiting_bytes);
+        return jobs_.empty() || (jobs_.size() < most_waiting && waiting_bytes_ + job_.size() <= most_waiting_bytes);
     });
     parts_.push_back({box.left, box.top, box.width(), box.height(), {}});
-    waiting_bytes_ += rows_.size();
-    jobs_.push_back({parts_.size() - 1, std::move(rows_)});
-    rows_.clear();
-    if (!spare_rows_.empty()) {
-        rows_ = std::move(spare_rows_.back());
-        spare_rows_.pop_back();
+    job_.part = parts_.size() - 1;
+    waiting_bytes_ += job_.size();
+    jobs_.push_back(std::move(job_));
+    job_ = Job();
+    if (!spare_jobs_.empty()) {
+        job_ = std::move(spare_jobs_.back());
+        spare_jobs_.pop_back();
     }
     lock.unlock();
     changed_.notify_all();
+}
+
+// The box's rows as the frame's data holds them: each a filter byte
+// (none), then its pixels, those that changed whole and the others
+// transparent, so that what lies under them shows.
+void Recorder::make_rows(const Job& job, std::vector<std::uint8_t>& rows)
+{
+    rows.resize(job.rows * job.row_bytes);
+    zero(rows.data(), rows.size());
+    const std::uint8_t* pixels = job.pixels.data();
+    for (const Job::Run& run : job.runs) {
+        std::memcpy(&rows[run.at], pixels, run.bytes);
+        pixels += run.bytes;
+    }
 }
 
 std::vector<std::uint8_t> Recorder::apng()
