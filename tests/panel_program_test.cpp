@@ -19,6 +19,7 @@
 #include "program/scenario.h"
 #include "red_lines.h"
 #include "simulator/scaling.h"
+#include "simulator/system_text.h"
 
 using namespace panelhost;
 using namespace std::string_literals;
@@ -115,6 +116,26 @@ TEST(PanelFile, EveryBadLineIsNamedWithItsFileAndLine)
         EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << c.text.substr(0, 80) << "\n" << errors[0];
     }
     EXPECT_EQ(panel_errors("[Window00]\ngauge00=A\ngauge01=B\n").size(), 2u) << "every bad line, not the first only";
+}
+
+TEST(Messages, ShowEveryByteThatIsNoPrintableCharacterEscaped)
+{
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"p.cfg:2: gauge00: no module A.gau", "p.cfg:2: gauge00: no module A.gau"},
+        {"Приборы ö/Давление №1.gau \xF0\x9F\x98\x80", "Приборы ö/Давление №1.gau \xF0\x9F\x98\x80"},
+        {"d\xff\xff\xff\x7f"
+         "d.dll",
+         "d\\xff\\xff\\xff\\x7fd.dll"},
+        {"one\ntwo\tthree\r\x1b[2J"s + '\0', "one\\x0atwo\\x09three\\x0d\\x1b[2J\\x00"},
+        // Not characters: an overlong form, a surrogate, past U+10FFFF, cut
+        // short at the end and before the next; and C1 control characters.
+        {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82",
+         "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xe2\\x82"},
+        {"\xe2\x82x \xc2\x85 \xc2\x9f \xc2\xa0", "\\xe2\\x82x \\xc2\\x85 \\xc2\\x9f \xc2\xa0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
 }
 
 TEST(PanelFile, WidthAloneKeepsTheProportionsAndCommentsFollowTheirRules)

@@ -84,7 +84,7 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
     PictureSet set(folder);
     std::string why;
     if (!set.open(why)) {
-        std::fprintf(stderr, "panelhost: cannot write the pictures: %s\n", why.c_str());
+        say_error("cannot write the pictures: " + why);
         return false;
     }
     for (const auto& picture : pictures) {
@@ -95,13 +95,12 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
             why = "cannot encode a picture of " + std::to_string(picture.image.width) + " x " +
                   std::to_string(picture.image.height);
         if (bytes.empty() || !set.add(picture.file, bytes, why)) {
-            std::fprintf(
-                stderr, "panelhost: cannot write %s%s: %s\n", folder.c_str(), picture.file.c_str(), why.c_str());
+            say_error("cannot write " + folder + picture.file + ": " + why);
             return false;
         }
     }
     if (!set.commit(why)) {
-        std::fprintf(stderr, "panelhost: cannot write %s; no picture of the run is kept\n", why.c_str());
+        say_error("cannot write " + why + "; no picture of the run is kept");
         return false;
     }
     for (const auto& picture : pictures) {
@@ -253,7 +252,7 @@ int picture_mode(const CommandLine& line)
         if (!write_pictures(folder, pictures)) return 1;
         count_warnings(warnings);
     } catch (const HostError& error) {
-        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        say_error(error.what());
         return 1;
     }
     return 0;
