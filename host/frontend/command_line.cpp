@@ -148,7 +148,7 @@ const std::vector<Option>& options()
         {.name = "--gauges",
          .value = "DIR",
          .modes = pictures | live,
-         .help = "where a panel file's modules are",
+         .help = "the folder a panel file's modules come from (they may lie in folders inside it)",
          .default_text = "the panel file's folder",
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
