@@ -190,7 +190,8 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                                      .y = line.y,
                                      .width = line.width,
                                      .height = line.height};
-            std::string module = line.module;
+            const std::string& module = line.module;
+            const std::string named = excerpt(module);
             const bool has_extension = module.size() > 4 && same_name(module.substr(module.size() - 4), ".gau");
             const std::string candidate = folder + module + (has_extension ? "" : ".gau");
             if (file_exists(candidate)) {
@@ -206,13 +207,13 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                     }
                 }
                 if (placement.path.empty()) {
-                    problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
-                                       folder_named + ", and no gauge called '" + module + "' in its modules");
+                    problems.push_back(where + ": no module " + named + (has_extension ? "" : ".gau") + " in " +
+                                       folder_named + ", and no gauge called '" + named + "' in its modules");
                     continue;
                 }
                 placement.gauge_name = module;
             } else {
-                problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
+                problems.push_back(where + ": no module " + named + (has_extension ? "" : ".gau") + " in " +
                                    folder_named);
                 continue;
             }
@@ -305,7 +306,7 @@ void read_panel(const std::string& panel_path, const std::string& gauges_folder,
         try {
             backgrounds.back() =
                 read_bitmap_file(panel_folder + window.background,
-                                 line_error(panel_path, window.background_line, "file=" + window.background));
+                                 line_error(panel_path, window.background_line, "file=" + excerpt(window.background)));
         } catch (const PanelError& error) {
             problems.insert(problems.end(), error.problems.begin(), error.problems.end());
         }
@@ -349,7 +350,8 @@ Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vecto
             const char* name = placement.gauge->header().name;
             if (!placement.gauge_name.empty() && !(name && same_name(name, placement.gauge_name)))
                 problems.push_back(prefix + placement.gauge->module_name() + " holds no gauge called '" +
-                                   placement.gauge_name + "' (its gauge is '" + (name ? name : "") + "')");
+                                   excerpt(placement.gauge_name) + "' (its gauge is '" + excerpt(name ? name : "") +
+                                   "')");
         } catch (const HostError& error) {
             problems.push_back(prefix + error.what());
         }

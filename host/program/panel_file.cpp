@@ -135,12 +135,13 @@ void number_warnings(const std::string& file, const PanelWindow& window, std::ve
     int expected = 0;
     for (const auto& [number, gauge] : first_of) {
         if (number > expected)
-            out.emplace_back(gauge->line,
-                             line_error(file,
-                                        gauge->line,
-                                        gauge->key + ": [" + window.section + "] has no " + gauge_key_of(expected) +
-                                            (number - expected > 1 ? " to " + gauge_key_of(number - 1) : "") +
-                                            " (the simulator numbers a window's gauges from 00 without a gap)"));
+            out.emplace_back(
+                gauge->line,
+                line_error(file,
+                           gauge->line,
+                           gauge->key + ": [" + excerpt(window.section) + "] has no " + gauge_key_of(expected) +
+                               (number - expected > 1 ? " to " + gauge_key_of(number - 1) : "") +
+                               " (the simulator numbers a window's gauges from 00 without a gap)"));
         expected = number + 1;
     }
 }
@@ -310,14 +311,14 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
         const bool is_file = same_name(key, "file");
         if (kind == GaugeKey::none && !is_file) continue;  // another window setting, or another section's
         if (sections_seen.empty() || (!in_window && kind == GaugeKey::gauge)) {
-            wrong("'" + key + "' outside a [WindowNN] section");
+            wrong("'" + excerpt(key) + "' outside a [WindowNN] section");
             continue;
         }
         if (!in_window) continue;  // file= of another section
         std::string upper;
         for (char c : key) upper += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         if (const auto seen = keys_seen.find(upper); seen != keys_seen.end()) {
-            wrong("'" + key + "' is given twice in [" + window->section + "] (first on line " +
+            wrong("'" + key + "' is given twice in [" + excerpt(window->section) + "] (first on line " +
                   std::to_string(seen->second) + ")");
             continue;
         }
@@ -369,7 +370,7 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
             warnings.emplace_back(section.second,
                                   line_error(file,
                                              section.second,
-                                             "[" + section.first + "]: the file has no " + missing +
+                                             "[" + excerpt(section.first) + "]: the file has no " + missing +
                                                  " (the simulator numbers a panel's windows from 00 without a gap)"));
         }
         expected = window_number + 1;
