@@ -1,6 +1,6 @@
 // A run's files in their folder whole or not at all: kept by a commit, as
 // links to the temporaries or, where links are refused, as copies; gone
-// without one.
+// without one. A folder the run may not write into is said at once.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +40,13 @@ void write_file(const std::string& path, const std::string& text)
     DWORD written = 0;
     WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+// Makes nothing in the folder, as a folder the run may not write into.
+HANDLE WINAPI refuse_making(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
 }
 
 // Larger than one piece of a copy, and no two pieces alike.
@@ -137,4 +144,14 @@ TEST_F(PictureSetTest, ASetEndedWithoutACommitLeavesNothing)
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"a.png"});
     const std::string older = "an older picture";
     EXPECT_TRUE(file_bytes(folder + "\\a.png") == Bytes(older.begin(), older.end()));
+}
+
+TEST_F(PictureSetTest, AFolderTheRunMayNotWriteIntoIsSaidAtOnce)
+{
+    ImportPatch patch(GetModuleHandleW(nullptr), "kernel32.dll", "CreateFileW", (const void*)&refuse_making);
+    ASSERT_TRUE(patch.applied());
+    PictureSet set(folder);
+    std::string why;
+    EXPECT_FALSE(set.open(why));
+    EXPECT_EQ(why, "cannot write into " + folder + "/: " + panelhost::system_message(ERROR_ACCESS_DENIED));
 }

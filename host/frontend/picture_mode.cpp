@@ -84,7 +84,7 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
     PictureSet set(folder);
     std::string why;
     if (!set.open(why)) {
-        say_error("cannot write the pictures: " + why);
+        say_error(why);
         return false;
     }
     for (const auto& picture : pictures) {

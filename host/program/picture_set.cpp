@@ -170,7 +170,10 @@ bool PictureSet::open(std::string& why)
     watch_interruptions();
     const std::wstring lock = to_wide(folder_ + lock_name);
     // Gone with the last handle, which the system closes for a run that is
-    // killed; a second opening fails while it is open.
+    // killed; a second opening fails while it is open. Refused twice in a
+    // row with no lock file there: a folder the run may not write into,
+    // said at once.
+    int refused_without_lock = 0;
     for (int waited = 0;; waited += 50) {
         HANDLE file = CreateFileW(lock.c_str(),
                                   GENERIC_WRITE,
@@ -184,14 +187,22 @@ bool PictureSet::open(std::string& why)
             break;
         }
         const DWORD error = GetLastError();
+        const bool no_lock = GetFileAttributesW(lock.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                             GetLastError() == ERROR_FILE_NOT_FOUND;  // not one pending deletion
+        refused_without_lock = error == ERROR_ACCESS_DENIED && no_lock ? refused_without_lock + 1 : 0;
+        if (refused_without_lock == 2) {
+            why = "cannot write into " + folder_ + ": " + system_message(error);
+            return false;
+        }
         // A lock file of a run that is closing it is pending deletion.
         if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
-            why = "cannot make the lock file " + folder_ + lock_name + ": " + system_message(error);
+            why = "cannot write into " + folder_ + ": cannot make its lock file " + lock_name + ": " +
+                  system_message(error);
             return false;
         }
         if (waited >= lock_wait_seconds * 1000) {
-            why = "another run has been writing into " + folder_ + " for " + std::to_string(lock_wait_seconds) +
-                  " s: its lock file " + lock_name + " is still open";
+            why = "cannot write into " + folder_ + ": another run has been writing into it for " +
+                  std::to_string(lock_wait_seconds) + " s: its lock file " + lock_name + " is still open";
             return false;
         }
         Sleep(50);

@@ -30,8 +30,10 @@ public:
 
     // Takes the folder's lock, waiting while another run holds it, and
     // removes temporary files of ours that a run left behind when it could
-    // not clean up (its machine or Wine's server went down). False after a
-    // wait of lock_wait_seconds, or when the lock file cannot be made.
+    // not clean up (its machine or Wine's server went down). False, why
+    // saying "cannot write into FOLDER: ...", after a wait of
+    // lock_wait_seconds, when the lock file cannot be made, or at once when
+    // the run may not write into the folder.
     bool open(std::string& why);
 
     // Writes bytes under a temporary name, to be called name.
