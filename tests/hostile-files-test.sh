@@ -55,6 +55,8 @@ panel square_bitmap 'file=square.bmp\ngauge00=FixtureGauge, 0, 0\n'
 long_name=$(head -c 10000000 /dev/zero | tr '\0' n)
 panel long_name "gauge00=$long_name, 0, 0\n"
 panel long_bitmap_name "file=$long_name.bmp\ngauge00=FixtureGauge, 0, 0\n"
+printf '0.1 set %s 1\n' "$long_name" >long-variable.txt
+printf '0.1 snapshot %s.png\n' "$long_name" >long-snapshot.txt
 panel raw_bytes 'gauge00=d\0377\0376d, 0, 0\n'
 panel up_and_out 'gauge00=../outside/FixtureGauge, 0, 0\n'
 panel absolute "gauge00=$work/outside/FixtureGauge, 0, 0\n"
@@ -76,6 +78,10 @@ check long_name 1 "^panelhost: gauges/long_name.cfg:2: gauge00: no module n{57}\
     gauges/long_name.cfg
 check long_bitmap_name 1 "^panelhost: gauges/long_bitmap_name.cfg:2: file=n{57}\\.\\.\\.: cannot read the background bitmap gauges/n{50}\\.\\.\\.: " \
     gauges/long_bitmap_name.cfg
+check long_variable_name 1 "^panelhost: long-variable.txt:1: no host variable called 'n{57}\\.\\.\\.': " \
+    --scenario long-variable.txt gauges/ok.cfg
+check long_snapshot_name 1 "^panelhost: cannot write out-long_snapshot_name/n{57}\\.\\.\\.: " \
+    --scenario long-snapshot.txt gauges/ok.cfg
 check raw_bytes 1 '^panelhost: gauges/raw_bytes.cfg:2: gauge00: no module d\\xff\\xfed.gau in gauges/' gauges/raw_bytes.cfg
 if LC_ALL=C grep -q "$(printf '\377')" said-raw_bytes; then
     echo "FAIL raw_bytes: a raw byte is said as it stands"

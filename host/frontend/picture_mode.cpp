@@ -95,7 +95,7 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
             why = "cannot encode a picture of " + std::to_string(picture.image.width) + " x " +
                   std::to_string(picture.image.height);
         if (bytes.empty() || !set.add(picture.file, bytes, why)) {
-            say_error("cannot write " + folder + picture.file + ": " + why);
+            say_error("cannot write " + folder + excerpt(picture.file) + ": " + why);
             return false;
         }
     }
