@@ -104,9 +104,9 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
         return false;
     }
     for (const auto& picture : pictures) {
-        std::printf("panelhost: wrote %s%s (%d x %d)",
-                    folder.c_str(),
-                    picture.file.c_str(),
+        // A snapshot's name comes from a scenario file, in any bytes.
+        std::printf("panelhost: wrote %s (%d x %d)",
+                    printable(folder + picture.file).c_str(),
                     picture.image.width,
                     picture.image.height);
         if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
