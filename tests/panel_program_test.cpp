@@ -19,6 +19,7 @@
 #include "program/scenario.h"
 #include "red_lines.h"
 #include "simulator/scaling.h"
+#include "simulator/system_text.h"
 
 using namespace panelhost;
 using namespace std::string_literals;
@@ -105,6 +106,20 @@ TEST(PanelFile, EveryBadLineIsNamedWithItsFileAndLine)
         // A long line is quoted by its start.
         {"[Window00]\n" + std::string(10'000'000, 'x') + "\ngauge00=A,1,2\n",
          "p.cfg:2: a setting is written KEY=VALUE, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        // What a panel names lies in its folders.
+        {"[Window00]\ngauge00=../../outside/mods/OutsideTach, 1, 2\n",
+         "p.cfg:2: gauge00: '../../outside/mods/OutsideTach' lies outside the gauges folder (it is named with "
+         "'..'); a panel file names what lies in that folder or in a folder inside it"},
+        {"[Window00]\ngauge00=sub\\.. .\\Tach!Tach.1, 1, 2\n", "p.cfg:2: gauge00: 'sub\\.. .\\Tach' lies outside"},
+        {"[Window00]\ngauge00=Z:\\mods\\Tach, 1, 2\n",
+         "p.cfg:2: gauge00: 'Z:\\mods\\Tach' lies outside the gauges folder (it is named with a drive)"},
+        {"[Window00]\ngauge00=\\\\server\\share\\Tach, 1, 2\n",
+         "p.cfg:2: gauge00: '\\\\server\\share\\Tach' lies outside the gauges folder (it is named with an absolute "
+         "path)"},
+        {"[Window00]\nfile=/etc/back.bmp\ngauge00=A, 1, 2\n",
+         "p.cfg:2: file=: '/etc/back.bmp' lies outside the panel file's folder (it is named with an absolute path)"},
+        {"[Window00]\nfile=c:back.bmp\ngauge00=A, 1, 2\n", "p.cfg:2: file=: 'c:back.bmp' lies outside"},
+        {"[Window00]\nfile=art/../../back.bmp\ngauge00=A, 1, 2\n", "p.cfg:2: file=: 'art/../../back.bmp' lies outside"},
         // ; starts a comment only at the start of a line.
         {"[Window00]\ngauge00=A, 1, 2 ; old place\n",
          "p.cfg:2: gauge00: y must be a whole number from -100000 to 100000, not '2 ; old place'"},
@@ -115,6 +130,41 @@ TEST(PanelFile, EveryBadLineIsNamedWithItsFileAndLine)
         EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << c.text.substr(0, 80) << "\n" << errors[0];
     }
     EXPECT_EQ(panel_errors("[Window00]\ngauge00=A\ngauge01=B\n").size(), 2u) << "every bad line, not the first only";
+}
+
+TEST(PanelFile, NamesInFoldersInsideThePanelsFoldersAreRead)
+{
+    PanelFile file;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(parse_panel_file("p.cfg",
+                                 "[Window00]\nfile=art\\..back.bmp\n"
+                                 "gauge00=engines/left/Tach!Tach.1, 1, 2\ngauge01=..Dial.., 3, 4\n",
+                                 file,
+                                 errors))
+        << errors.front();
+    EXPECT_EQ(file.windows[0].background, "art\\..back.bmp");
+    EXPECT_EQ(file.windows[0].gauges[0].module, "engines/left/Tach");
+    EXPECT_EQ(file.windows[0].gauges[1].module, "..Dial..");
+}
+
+TEST(Messages, ShowEveryByteThatIsNoPrintableCharacterEscaped)
+{
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"p.cfg:2: gauge00: no module A.gau", "p.cfg:2: gauge00: no module A.gau"},
+        {"Приборы ö/Давление №1.gau \xF0\x9F\x98\x80", "Приборы ö/Давление №1.gau \xF0\x9F\x98\x80"},
+        {"d\xff\xff\xff\x7f"
+         "d.dll",
+         "d\\xff\\xff\\xff\\x7fd.dll"},
+        {"one\ntwo\tthree\r\x1b[2J"s + '\0', "one\\x0atwo\\x09three\\x0d\\x1b[2J\\x00"},
+        // Not characters: an overlong form, a surrogate, past U+10FFFF, cut
+        // short at the end and before the next; and C1 control characters.
+        {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82",
+         "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xe2\\x82"},
+        {"\xe2\x82x \xc2\x85 \xc2\x9f \xc2\xa0", "\\xe2\\x82x \\xc2\\x85 \\xc2\\x9f \xc2\xa0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
 }
 
 TEST(PanelFile, WidthAloneKeepsTheProportionsAndCommentsFollowTheirRules)

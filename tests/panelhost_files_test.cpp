@@ -53,6 +53,9 @@ protected:
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
+// The list of a run's set, which names its files for the next run there.
+const std::string list = ".panelhost-set";
+
 }  // namespace
 
 TEST_F(PanelhostFiles, NamesInAnyScriptAreReadAndWritten)
@@ -63,7 +66,8 @@ TEST_F(PanelhostFiles, NamesInAnyScriptAreReadAndWritten)
     EXPECT_EQ(run.exit_code, 0u) << run.output;
     EXPECT_NE(run.output.find("panelhost: wrote " + out + "/Давление №1.png (64 x 48)"), std::string::npos)
         << run.output;
-    EXPECT_EQ(files_in(out), std::vector<std::string>{"Давление №1.png"}) << "no temporary file may stay behind";
+    EXPECT_EQ(files_in(out), (std::vector<std::string>{list, "Давление №1.png"}))
+        << "no temporary file may stay behind";
 }
 
 TEST_F(PanelhostFiles, ASecondModuleOfTheSameFileNameGetsANumberedPicture)
@@ -77,7 +81,7 @@ TEST_F(PanelhostFiles, ASecondModuleOfTheSameFileNameGetsANumberedPicture)
         run_program("panelhost", "--out " + quoted(out) + " " + first + " " + second + " " + third + " " + named_panel);
     EXPECT_EQ(run.exit_code, 0u) << run.output;
     EXPECT_EQ(files_in(out),
-              (std::vector<std::string>{"SAME-2.png", "Same.png", "panel-2.png", "panel.png", "same-3.png"}))
+              (std::vector<std::string>{list, "SAME-2.png", "Same.png", "panel-2.png", "panel.png", "same-3.png"}))
         << run.output;
     EXPECT_NE(run.output.find("/SAME-2.png (64 x 48), the picture of " + second), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("/panel-2.png (64 x 48), the picture of " + named_panel), std::string::npos)
@@ -97,6 +101,23 @@ TEST_F(PanelhostFiles, APanelPictureThatCannotBeWrittenTakesTheGaugesPicturesWit
     EXPECT_NE(run.output.find("; no picture of the run is kept"), std::string::npos) << run.output;
     EXPECT_EQ(files_in(out), std::vector<std::string>{"panel.png"}) << run.output;
     EXPECT_EQ(run.output.find("wrote"), std::string::npos) << run.output;
+}
+
+TEST_F(PanelhostFiles, ARunReplacesTheSetOfARunOfAnotherKindWhole)
+{
+    const std::string out = folder + "\\out";
+    ASSERT_TRUE(CreateDirectoryW(to_wide(out).c_str(), nullptr));
+    HANDLE own = CreateFileW(to_wide(out + "\\notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    CloseHandle(own);
+    const std::string gauge = fixture_path("FixtureGauge");
+    const ProgramRun recorded = run_program("panelhost", "--record --seconds 0.2 --out " + quoted(out) + " " + gauge);
+    ASSERT_EQ(recorded.exit_code, 0u) << recorded.output;
+    EXPECT_EQ(
+        files_in(out),
+        (std::vector<std::string>{list, "FixtureGauge.png", "notes.txt", "panel-animation.png", "panel-frames.png"}));
+    const ProgramRun plain = run_program("panelhost", "--out " + quoted(out) + " " + gauge);
+    EXPECT_EQ(plain.exit_code, 0u) << plain.output;
+    EXPECT_EQ(files_in(out), (std::vector<std::string>{list, "FixtureGauge.png", "notes.txt"})) << plain.output;
 }
 
 TEST_F(PanelhostFiles, AFolderThatCannotBeMadeSaysWhatTheSystemSaid)

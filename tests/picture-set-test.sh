@@ -10,9 +10,9 @@
 # leaves the reference run's set, byte for byte, or nothing; a temporary file
 # a run could not clean up goes at the next run.
 # pairs: twelve pairs of runs started together into one folder, each of two
-# modules (one of them in both, drawn at another zoom): a run that ends with
-# 0 finds its own picture there, the pictures of both names are those of
-# one run, and one that cannot write says so and ends non-zero.
+# modules (one of them in both, drawn at another zoom): the folder holds the
+# whole set of one run that ended with 0, and nothing of the other's, and a
+# run that cannot write says so and ends non-zero.
 mode=$1
 wine_run=$2
 panelhost=$3
@@ -27,8 +27,8 @@ fail() {
     exit 1
 }
 
-# Files of ours that only a run in progress may hold.
-temporaries() { ls -A "$1" 2>/dev/null | grep '^\.panelhost-'; }
+# Files of ours that only a run in progress may hold (the set's list stays).
+temporaries() { ls -A "$1" 2>/dev/null | grep '^\.panelhost-' | grep -v '^\.panelhost-set$'; }
 
 # The names and bytes in folder $1 are those of folder $2.
 same_set() {
@@ -115,24 +115,16 @@ pairs)
         [ -z "$left" ] || fail "pair $pair left $left"
         for run in first second; do
             eval status=\$${run}_status
-            own=FixtureTwin.png
-            [ $run = second ] && own=FixtureWithVar.png
-            if [ "$status" = 0 ]; then
-                cmp -s "$out/$own" "$work/$run/$own" || fail "pair $pair: the $run run ended with 0 without its $own"
-            else
-                grep -q "^panelhost: cannot write" "$work/said-$run" ||
-                    fail "pair $pair: the $run run ended with $status without saying that it could not write"
-            fi
+            [ "$status" = 0 ] || grep -q "^panelhost: cannot write" "$work/said-$run" ||
+                fail "pair $pair: the $run run ended with $status without saying that it could not write"
         done
         [ "$first_status" = 0 ] || [ "$second_status" = 0 ] || fail "pair $pair: neither run wrote"
         for run in first second; do
-            if cmp -s "$out/panel.png" "$work/$run/panel.png"; then
-                cmp -s "$out/FixtureGauge.png" "$work/$run/FixtureGauge.png" || fail "pair $pair: a part of a set"
-                continue 2
-            fi
+            eval status=\$${run}_status
+            [ "$status" = 0 ] && same_set "$out" "$work/$run" && continue 2
         done
-        fail "pair $pair: the panel's picture is neither run's"
+        fail "pair $pair: the folder holds no one run's whole set: $(ls -A "$out")"
     done
-    echo "12 pairs into one folder: each run wrote its whole set"
+    echo "12 pairs into one folder: each left one run's whole set"
     ;;
 esac

@@ -1,6 +1,7 @@
 // A run's files in their folder whole or not at all: kept by a commit, as
 // links to the temporaries or, where links are refused, as copies; gone
-// without one.
+// without one. A set replaces the set before it whole, and a folder the
+// run may not write into is said at once.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,15 @@ void write_file(const std::string& path, const std::string& text)
     CloseHandle(file);
 }
 
+// Makes nothing in the folder, as a folder the run may not write into.
+HANDLE WINAPI refuse_making(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+}
+
+constexpr const char* list = PictureSet::set_list_name;
+
 // Larger than one piece of a copy, and no two pieces alike.
 Bytes large_picture()
 {
@@ -80,7 +90,7 @@ protected:
             ASSERT_TRUE(set.add("b.png", small, why)) << why;
             ASSERT_TRUE(set.commit(why)) << way << ": " << why;
         }
-        EXPECT_EQ(files_in(folder), (std::vector<std::string>{"a.png", "b.png"})) << way;
+        EXPECT_EQ(files_in(folder), (std::vector<std::string>{list, "a.png", "b.png"})) << way;
         EXPECT_TRUE(file_bytes(folder + "\\a.png") == large) << way;
         EXPECT_TRUE(file_bytes(folder + "\\b.png") == small) << way;
         EXPECT_EQ(links_made, links) << way;
@@ -97,7 +107,7 @@ protected:
             EXPECT_EQ(why.rfind(folder + "/c.png: ", 0), 0u) << way << ": " << why;
             EXPECT_GT(why.size(), folder.size() + 9) << way << ": the system's text is missing";
         }
-        EXPECT_EQ(files_in(folder), std::vector<std::string>{"c.png"}) << way;
+        EXPECT_EQ(files_in(folder), (std::vector<std::string>{list, "c.png"})) << way;
         RemoveDirectoryW(to_wide(folder + "\\c.png").c_str());
     }
 
@@ -120,7 +130,7 @@ TEST_F(PictureSetTest, ACommitKeepsTheWholeSetOrNoneWithLinksOrCopies)
     original_set_information = SetInformation(patch.original());
     for (const bool refusing : {false, true}) {
         refusing_links = refusing;
-        commits_whole_or_none(refusing ? "copied" : "linked", refusing ? 0 : 2);
+        commits_whole_or_none(refusing ? "copied" : "linked", refusing ? 0 : 3);
     }
 }
 
@@ -137,4 +147,41 @@ TEST_F(PictureSetTest, ASetEndedWithoutACommitLeavesNothing)
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"a.png"});
     const std::string older = "an older picture";
     EXPECT_TRUE(file_bytes(folder + "\\a.png") == Bytes(older.begin(), older.end()));
+}
+
+TEST_F(PictureSetTest, ASetReplacesTheWholeSetBeforeItAndNothingElse)
+{
+    write_file(folder + "\\notes.txt", "the user's own");
+    auto commit = [&](std::vector<std::string> names) {
+        PictureSet set(folder);
+        std::string why;
+        ASSERT_TRUE(set.open(why)) << why;
+        for (const auto& name : names) ASSERT_TRUE(set.add(name, {'n', 'e', 'w'}, why)) << why;
+        ASSERT_TRUE(set.commit(why)) << why;
+    };
+    // A record's three pictures, then a plain run's one under another case
+    // of a name of them, then a run with two more.
+    commit({"panel.png", "panel-frames.png", "panel-animation.png"});
+    commit({"PANEL.png"});
+    EXPECT_EQ(files_in(folder), (std::vector<std::string>{list, "notes.txt", "panel.png"}))
+        << "the file of a name in either case is replaced, not removed";
+    commit({"b.png", "c.png"});
+    EXPECT_EQ(files_in(folder), (std::vector<std::string>{list, "b.png", "c.png", "notes.txt"}));
+    // A list that names files outside the folder is not followed.
+    write_file(folder + "\\" + list, "b.png\nsub/x.png\nsub\\x.png\n");
+    CreateDirectoryW(to_wide(folder + "\\sub").c_str(), nullptr);
+    write_file(folder + "\\sub\\x.png", "kept");
+    commit({"c.png"});
+    EXPECT_NE(GetFileAttributesW(to_wide(folder + "\\sub\\x.png").c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(to_wide(folder + "\\sub\\x.png").c_str());
+}
+
+TEST_F(PictureSetTest, AFolderTheRunMayNotWriteIntoIsSaidAtOnce)
+{
+    ImportPatch patch(GetModuleHandleW(nullptr), "kernel32.dll", "CreateFileW", (const void*)&refuse_making);
+    ASSERT_TRUE(patch.applied());
+    PictureSet set(folder);
+    std::string why;
+    EXPECT_FALSE(set.open(why));
+    EXPECT_EQ(why, "cannot write into " + folder + "/: " + panelhost::system_message(ERROR_ACCESS_DENIED));
 }

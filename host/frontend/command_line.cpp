@@ -7,6 +7,7 @@
 #include "program/host_names.h"
 #include "program/numbers.h"
 #include "program/panel.h"
+#include "simulator/system_text.h"
 
 namespace panelhost {
 
@@ -147,7 +148,7 @@ const std::vector<Option>& options()
         {.name = "--gauges",
          .value = "DIR",
          .modes = pictures | live,
-         .help = "where a panel file's modules are",
+         .help = "the folder a panel file's modules come from (they may lie in folders inside it)",
          .default_text = "the panel file's folder",
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
@@ -480,10 +481,8 @@ std::string help_text()
 
 int usage_error(Mode mode, const std::string& problem)
 {
-    std::fprintf(stderr,
-                 "panelhost: %s\n%s(panelhost --help says what each option does)\n",
-                 problem.c_str(),
-                 usage_text(mode).c_str());
+    say_error(problem);
+    std::fprintf(stderr, "%s(panelhost --help says what each option does)\n", usage_text(mode).c_str());
     return 2;
 }
 

@@ -81,10 +81,10 @@ int describe_mode(const CommandLine& line)
             std::printf("panelhost: wrote %s\n", file.c_str());
         }
     } catch (const PanelError& error) {
-        for (const auto& problem : error.problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+        for (const auto& problem : error.problems) say_error(problem);
         return 1;
     } catch (const HostError& error) {
-        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        say_error(error.what());
         return 1;
     }
     return 0;

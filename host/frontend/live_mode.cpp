@@ -605,11 +605,11 @@ int live_mode(const CommandLine& line)
             live.panel->kill();
             count_warnings(opened.warnings);
             // The run ends as one that failed.
-            for (const auto& failure : live.panel->failures()) std::fprintf(stderr, "panelhost: %s\n", failure.c_str());
+            for (const auto& failure : live.panel->failures()) say_error(failure);
             if (!live.panel->failures().empty()) status = 1;
         }
     } catch (const HostError& error) {
-        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        say_error(error.what());
         status = 1;
     }
     if (live.window && IsWindow(live.window)) DestroyWindow(live.window);

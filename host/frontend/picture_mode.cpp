@@ -85,7 +85,7 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
     PictureSet set(folder);
     std::string why;
     if (!set.open(why)) {
-        std::fprintf(stderr, "panelhost: cannot write the pictures: %s\n", why.c_str());
+        say_error(why);
         return false;
     }
     for (const auto& picture : pictures) {
@@ -96,19 +96,18 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
             why = "cannot encode a picture of " + std::to_string(picture.image.width) + " x " +
                   std::to_string(picture.image.height);
         if (bytes.empty() || !set.add(picture.file, bytes, why)) {
-            std::fprintf(
-                stderr, "panelhost: cannot write %s%s: %s\n", folder.c_str(), picture.file.c_str(), why.c_str());
+            say_error("cannot write " + folder + excerpt(picture.file) + ": " + why);
             return false;
         }
     }
     if (!set.commit(why)) {
-        std::fprintf(stderr, "panelhost: cannot write %s; no picture of the run is kept\n", why.c_str());
+        say_error("cannot write " + why + "; no picture of the run is kept");
         return false;
     }
     for (const auto& picture : pictures) {
-        std::printf("panelhost: wrote %s%s (%d x %d)",
-                    folder.c_str(),
-                    picture.file.c_str(),
+        // A snapshot's name comes from a scenario file, in any bytes.
+        std::printf("panelhost: wrote %s (%d x %d)",
+                    printable(folder + picture.file).c_str(),
                     picture.image.width,
                     picture.image.height);
         if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
@@ -257,7 +256,7 @@ int picture_mode(const CommandLine& line)
         if (!write_pictures(folder, pictures)) return 1;
         count_warnings(warnings);
     } catch (const HostError& error) {
-        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        say_error(error.what());
         return 1;
     }
     return 0;

@@ -42,8 +42,7 @@ bool make_folders(const std::string& folder)
         if (part.empty() || part.back() == ':') continue;
         if (!CreateDirectoryW(to_wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
             const DWORD error = GetLastError();
-            std::fprintf(
-                stderr, "panelhost: cannot make the folder %s: %s\n", part.c_str(), system_message(error).c_str());
+            say_error("cannot make the folder " + part + ": " + system_message(error));
             return false;
         }
     }
@@ -55,12 +54,12 @@ bool write_text(const std::string& path, const std::string& text)
 {
     FILE* file = _wfopen(to_wide(path).c_str(), L"wb");
     if (!file) {
-        std::fprintf(stderr, "panelhost: cannot write %s\n", path.c_str());
+        say_error("cannot write " + path);
         return false;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "panelhost: cannot write %s\n", path.c_str());
+        say_error("cannot write " + path);
         return false;
     }
     return true;

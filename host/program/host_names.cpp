@@ -6,6 +6,7 @@
 
 #include "identifiers.h"
 #include "program/numbers.h"
+#include "program/panel_file.h"
 
 namespace panelhost {
 
@@ -44,7 +45,7 @@ bool parse_named(const std::string& text, const Table& table, long long low, lon
             return true;
         }
         why = "the " + std::string(what) + " id must be a whole number from " + std::to_string(low) + " to " +
-              std::to_string(high) + ", not '" + text + "'";
+              std::to_string(high) + ", not '" + excerpt(text) + "'";
         return false;
     }
     for (const auto& entry : table) {
@@ -53,7 +54,7 @@ bool parse_named(const std::string& text, const Table& table, long long low, lon
             return true;
         }
     }
-    why = "no " + std::string(named_what) + " called '" + text + "': give its id or one of the host's names";
+    why = "no " + std::string(named_what) + " called '" + excerpt(text) + "': give its id or one of the host's names";
     return false;
 }
 
@@ -66,7 +67,7 @@ bool parse_variable(const std::string& text, std::int32_t& id, std::string& why)
     std::uint32_t event = 0;
     std::string not_event;
     if (!starts_like_number(text) && parse_key_event(text, event, not_event))
-        why = "'" + text + "' is a key event, not a host variable: a scenario's step 'TIME key " +
+        why = "'" + excerpt(text) + "' is a key event, not a host variable: a scenario's step 'TIME key " +
               key_event_name(event) + " VALUE' sends it";
     return false;
 }

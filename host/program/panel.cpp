@@ -78,6 +78,43 @@ void cross_out(Image& picture, Rect box, Rect clip)
     }
 }
 
+// The size of an open file; -1 when the system cannot say.
+long long size_of(HANDLE file)
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(file, &size) ? size.QuadPart : -1;
+}
+
+// "it holds N bytes, above the limit of L bytes (M MiB) for what".
+std::string above_limit(long long size, long long limit, const std::string& what)
+{
+    return "it holds " + std::to_string(size) + " bytes, above the limit of " + std::to_string(limit) + " bytes (" +
+           std::to_string(limit >> 20) + " MiB) for " + what;
+}
+
+// The most bytes a background bitmap file may hold: the largest picture a
+// panel holds, at four bytes a pixel, behind its headers and palette.
+constexpr long long max_bitmap_file_bytes = 4 * max_panel_pixels + (1 << 20);
+
+// Why a bitmap file of size bytes that starts with header (its file and
+// info headers, as much of them as it has) is refused before its pixels
+// are read, or "".
+std::string bitmap_refused(long long size, const std::vector<std::uint8_t>& header)
+{
+    if (size > max_bitmap_file_bytes) return above_limit(size, max_bitmap_file_bytes, "a background bitmap");
+    if (header.size() < 14 || header[0] != 'B' || header[1] != 'M')
+        return "no Windows bitmap (it does not start with 'BM')";
+    if (header.size() < 26) return "";  // too short: decoding says so
+    auto number = [&](std::size_t at) {
+        return std::int32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+                            std::uint32_t(header[at + 3]) << 24);
+    };
+    const long long width = number(18), height = std::abs(static_cast<long long>(number(22)));
+    if (width <= 0 || height <= 0 || panel_holds(width, height)) return "";  // any other fault: decoding says it
+    return "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, above " + panel_limit() +
+           " that a panel holds";
+}
+
 // The Windows device a file name names ("NUL" for nul.cfg), which opens
 // the device instead of a file in any folder; "" for a file's name.
 std::string device_named(const std::string& path)
@@ -94,6 +131,17 @@ std::string device_named(const std::string& path)
 }
 
 }  // namespace
+
+bool panel_holds(long long width, long long height)
+{
+    return width <= max_panel_side && height <= max_panel_side && width * height <= max_panel_pixels;
+}
+
+std::string panel_limit()
+{
+    return "the limit of " + std::to_string(max_panel_side) + " pixels a side and " + std::to_string(max_panel_pixels) +
+           " pixels in all";
+}
 
 GaugeExtent extent_of(const Gauge& gauge)
 {
@@ -142,7 +190,8 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                                      .y = line.y,
                                      .width = line.width,
                                      .height = line.height};
-            std::string module = line.module;
+            const std::string& module = line.module;
+            const std::string named = excerpt(module);
             const bool has_extension = module.size() > 4 && same_name(module.substr(module.size() - 4), ".gau");
             const std::string candidate = folder + module + (has_extension ? "" : ".gau");
             if (file_exists(candidate)) {
@@ -158,13 +207,13 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                     }
                 }
                 if (placement.path.empty()) {
-                    problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
-                                       folder_named + ", and no gauge called '" + module + "' in its modules");
+                    problems.push_back(where + ": no module " + named + (has_extension ? "" : ".gau") + " in " +
+                                       folder_named + ", and no gauge called '" + named + "' in its modules");
                     continue;
                 }
                 placement.gauge_name = module;
             } else {
-                problems.push_back(where + ": no module " + module + (has_extension ? "" : ".gau") + " in " +
+                problems.push_back(where + ": no module " + named + (has_extension ? "" : ".gau") + " in " +
                                    folder_named);
                 continue;
             }
@@ -176,24 +225,30 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
 
 Image read_bitmap_file(const std::string& path, const std::string& where)
 {
+    const std::string named = excerpt(path);
     HANDLE file = CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        throw PanelError({where + ": cannot read the background bitmap " + path + ": " + system_message(error, path)});
+        throw PanelError(
+            {where + ": cannot read the background bitmap " + named + ": " + system_message(error, named)});
     }
-    std::vector<std::uint8_t> bytes(std::max<DWORD>(GetFileSize(file, nullptr), 0));
-    DWORD read = 0;
-    const bool ok = ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+    // Its headers first: a bitmap too large is refused before anything of
+    // its size is allocated.
+    const long long size = size_of(file);
+    std::vector<std::uint8_t> bytes(std::size_t(std::clamp(size, 0LL, 26LL)));
+    DWORD read = 0, rest = 0;
+    bool ok = size >= 0 && ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+    std::string why = ok ? bitmap_refused(size, bytes) : "";
+    if (ok && why.empty()) {
+        bytes.resize(std::size_t(size));
+        ok = ReadFile(file, bytes.data() + read, DWORD(bytes.size() - read), &rest, nullptr) &&
+             read + rest == bytes.size();
+    }
     CloseHandle(file);
+    if (!ok) why = "the file could not be read whole";
     Image image;
-    std::string why = "the file could not be read whole";
-    if (ok) {
-        if (bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M')
-            why = "no Windows bitmap (it does not start with 'BM')";
-        else if (decode_bitmap_resource(bytes.data() + 14, bytes.size() - 14, image, why))
-            return image;
-    }
-    throw PanelError({where + ": the background bitmap " + path + " cannot be used: " + why});
+    if (why.empty() && decode_bitmap_resource(bytes.data() + 14, bytes.size() - 14, image, why)) return image;
+    throw PanelError({where + ": the background bitmap " + named + " cannot be used: " + why});
 }
 
 bool is_panel_file(const std::string& path)
@@ -214,9 +269,16 @@ std::optional<std::string> read_text_file(const std::string& path, std::vector<s
         problems.push_back(path + ": cannot be read: " + system_message(error, path));
         return std::nullopt;
     }
-    std::string text(GetFileSize(file, nullptr), '\0');
+    const long long size = size_of(file);
+    if (size > max_text_file_bytes) {
+        CloseHandle(file);
+        problems.push_back(path +
+                           ": cannot be read: " + above_limit(size, max_text_file_bytes, "a panel file or a scenario"));
+        return std::nullopt;
+    }
+    std::string text(std::size_t(std::max(size, 0LL)), '\0');
     DWORD read = 0;
-    const bool ok = ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
+    const bool ok = size >= 0 && ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr) && read == text.size();
     CloseHandle(file);
     if (!ok) {
         problems.push_back(path + ": cannot be read whole");
@@ -244,7 +306,7 @@ void read_panel(const std::string& panel_path, const std::string& gauges_folder,
         try {
             backgrounds.back() =
                 read_bitmap_file(panel_folder + window.background,
-                                 line_error(panel_path, window.background_line, "file=" + window.background));
+                                 line_error(panel_path, window.background_line, "file=" + excerpt(window.background)));
         } catch (const PanelError& error) {
             problems.insert(problems.end(), error.problems.begin(), error.problems.end());
         }
@@ -288,7 +350,8 @@ Panel::Panel(PanelHost& host, std::vector<PanelPlacement> placements, std::vecto
             const char* name = placement.gauge->header().name;
             if (!placement.gauge_name.empty() && !(name && same_name(name, placement.gauge_name)))
                 problems.push_back(prefix + placement.gauge->module_name() + " holds no gauge called '" +
-                                   placement.gauge_name + "' (its gauge is '" + (name ? name : "") + "')");
+                                   excerpt(placement.gauge_name) + "' (its gauge is '" + excerpt(name ? name : "") +
+                                   "')");
         } catch (const HostError& error) {
             problems.push_back(prefix + error.what());
         }
@@ -344,11 +407,10 @@ void Panel::start()
             }
         }
         window.left = left;
-        if (window.width > max_panel_side || window.height > max_panel_side ||
-            std::int64_t(left) + window.width > max_panel_side)
-            throw HostError("the panel would be " + std::to_string(std::int64_t(left) + window.width) + " x " +
-                            std::to_string(std::max(height_, window.height)) + " pixels or more, above the limit of " +
-                            std::to_string(max_panel_side) + " pixels a side");
+        const std::int64_t right = std::int64_t(left) + window.width, bottom = std::max(height_, window.height);
+        if (!panel_holds(right, bottom))
+            throw HostError("the panel would be " + std::to_string(right) + " x " + std::to_string(bottom) +
+                            " pixels or more, above " + panel_limit());
         left += window.width + gap;
         height_ = std::max(height_, window.height);
     }

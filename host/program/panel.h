@@ -19,10 +19,21 @@ namespace panelhost {
 // What the panel refuses before anything runs: every message, each
 // "FILE:LINE: what is wrong" (or "MODULE: ..." for a gauge named on the
 // command line).
-// The most pixels a panel's picture has a side: its picture and the run's
-// pictures of it are kept whole in a 32-bit process's memory, 256 MiB a
-// picture at this size.
+// The most pixels a panel's picture has a side, and in all: its picture,
+// what lies under its gauges, a background and the run's pictures of it are
+// kept whole in a 32-bit process's memory, 128 MiB a picture at this size
+// (a recorded run of 8192 x 4096 pixels takes 1.3 GB; one of 8192 x 8192
+// runs out of memory).
 constexpr int max_panel_side = 8192;
+constexpr long long max_panel_pixels = 8192LL * 4096;
+
+// Whether a panel holds a picture of that size, and the limit as a message
+// says it ("the limit of ...").
+bool panel_holds(long long width, long long height);
+std::string panel_limit();
+
+// The most bytes a panel file or a scenario may hold, read whole.
+constexpr long long max_text_file_bytes = 16LL << 20;
 
 class PanelError : public std::runtime_error {
 public:
@@ -69,14 +80,15 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
                                           const std::string& gauges_folder, std::vector<std::string>& problems);
 
 // A window background, a bitmap file (as Windows writes them); raises
-// PanelError with where in front.
+// PanelError with where in front. A bitmap larger than a panel holds is
+// refused by its header, before its pixels are read.
 Image read_bitmap_file(const std::string& path, const std::string& where);
 
 // A panel file by its name: one that ends in .cfg, in any case.
 bool is_panel_file(const std::string& path);
 
 // The text of a file, or nullopt after adding why it cannot be read to
-// problems.
+// problems (a file above max_text_file_bytes is not read).
 std::optional<std::string> read_text_file(const std::string& path, std::vector<std::string>& problems);
 
 // A panel file read whole: where each of its gauges is (resolve_panel) and

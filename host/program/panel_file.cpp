@@ -57,6 +57,29 @@ std::string gauge_key_of(int number)
     return key;
 }
 
+// How name, a file the panel names, would reach out of the folder it is
+// taken in (what, "the gauges folder"), or "": a name is a file in that
+// folder or in a folder below it.
+std::string outside_folder(const std::string& name, const std::string& what)
+{
+    std::string how;
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        how = "an absolute path";
+    else if (name.size() >= 2 && name[1] == ':' && ((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z'))
+        how = "a drive";
+    for (std::size_t start = 0; how.empty() && start <= name.size();) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        // A part of dots and blanks alone, two dots among them, counts as
+        // '..': the system may drop a part's trailing dots and blanks.
+        const std::string part = name.substr(start, end - start);
+        if (part.find("..") != std::string::npos && part.find_first_not_of(". ") == std::string::npos) how = "'..'";
+        start = end + 1;
+    }
+    if (how.empty()) return "";
+    return "'" + excerpt(name) + "' lies outside " + what + " (it is named with " + how +
+           "); a panel file names what lies in that folder or in a folder inside it";
+}
+
 // NAME, x, y[, w[, h]]; returns "" or what is wrong.
 std::string parse_placement(const std::string& value, PanelGaugeLine& gauge)
 {
@@ -72,6 +95,7 @@ std::string parse_placement(const std::string& value, PanelGaugeLine& gauge)
         if (gauge.module.empty() || gauge.gauge.empty())
             return "module!gauge_name needs both names, not '" + excerpt(name) + "'";
     }
+    if (const std::string outside = outside_folder(gauge.module, "the gauges folder"); !outside.empty()) return outside;
     long long numbers[4] = {};
     static const char* const what[] = {"x", "y", "w", "h"};
     for (std::size_t i = 1; i < fields.size(); ++i) {
@@ -111,12 +135,13 @@ void number_warnings(const std::string& file, const PanelWindow& window, std::ve
     int expected = 0;
     for (const auto& [number, gauge] : first_of) {
         if (number > expected)
-            out.emplace_back(gauge->line,
-                             line_error(file,
-                                        gauge->line,
-                                        gauge->key + ": [" + window.section + "] has no " + gauge_key_of(expected) +
-                                            (number - expected > 1 ? " to " + gauge_key_of(number - 1) : "") +
-                                            " (the simulator numbers a window's gauges from 00 without a gap)"));
+            out.emplace_back(
+                gauge->line,
+                line_error(file,
+                           gauge->line,
+                           gauge->key + ": [" + excerpt(window.section) + "] has no " + gauge_key_of(expected) +
+                               (number - expected > 1 ? " to " + gauge_key_of(number - 1) : "") +
+                               " (the simulator numbers a window's gauges from 00 without a gap)"));
         expected = number + 1;
     }
 }
@@ -286,14 +311,14 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
         const bool is_file = same_name(key, "file");
         if (kind == GaugeKey::none && !is_file) continue;  // another window setting, or another section's
         if (sections_seen.empty() || (!in_window && kind == GaugeKey::gauge)) {
-            wrong("'" + key + "' outside a [WindowNN] section");
+            wrong("'" + excerpt(key) + "' outside a [WindowNN] section");
             continue;
         }
         if (!in_window) continue;  // file= of another section
         std::string upper;
         for (char c : key) upper += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         if (const auto seen = keys_seen.find(upper); seen != keys_seen.end()) {
-            wrong("'" + key + "' is given twice in [" + window->section + "] (first on line " +
+            wrong("'" + key + "' is given twice in [" + excerpt(window->section) + "] (first on line " +
                   std::to_string(seen->second) + ")");
             continue;
         }
@@ -301,6 +326,10 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
         if (is_file) {
             if (value.empty()) {
                 wrong("file= names no background bitmap");
+                continue;
+            }
+            if (const std::string outside = outside_folder(value, "the panel file's folder"); !outside.empty()) {
+                wrong("file=: " + outside);
                 continue;
             }
             window->background = value;
@@ -341,7 +370,7 @@ bool parse_panel_file(const std::string& file, const std::string& text, PanelFil
             warnings.emplace_back(section.second,
                                   line_error(file,
                                              section.second,
-                                             "[" + section.first + "]: the file has no " + missing +
+                                             "[" + excerpt(section.first) + "]: the file has no " + missing +
                                                  " (the simulator numbers a panel's windows from 00 without a gap)"));
         }
         expected = window_number + 1;

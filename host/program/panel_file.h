@@ -13,7 +13,9 @@
 // the text: every line it cannot use becomes "FILE:LINE: what is wrong", and
 // every line the simulator may read otherwise than meant a warning of the
 // same form. A window's gauges come out in number order, as the simulator
-// reads them.
+// reads them. A gauge's module and a background name files in the gauges
+// folder and the panel file's folder, or in folders inside them: a name
+// with '..', an absolute path or a drive is a line that cannot be used.
 #pragma once
 
 #include <string>

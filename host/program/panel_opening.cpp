@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "program/panel_file.h"
+#include "simulator/system_text.h"
 
 namespace panelhost {
 
@@ -17,7 +18,7 @@ void say_warnings(std::vector<std::string> warnings, bool strict, std::vector<st
         problems.insert(problems.end(), warnings.begin(), warnings.end());
         return;
     }
-    for (const auto& warning : warnings) std::fprintf(stderr, "panelhost: warning: %s\n", warning.c_str());
+    for (const auto& warning : warnings) say_error("warning: " + warning);
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ bool open_panel(const PanelRequest& request, OpenedPanel& opened, std::vector<st
 int report(std::vector<std::string> problems)
 {
     sort_by_line(problems);
-    for (const auto& problem : problems) std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+    for (const auto& problem : problems) say_error(problem);
     return 1;
 }
 

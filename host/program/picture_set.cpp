@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -152,6 +153,71 @@ void remove_left_temporaries(const std::string& folder)
     FindClose(search);
 }
 
+// The files a set's list names, one a line: each a plain name in the
+// folder (a list that is not ours names nothing outside it, nor the files
+// of a run in progress). None when the folder has no list.
+std::vector<std::string> listed_files(const std::string& folder)
+{
+    std::vector<std::string> names;
+    HANDLE file = CreateFileW(to_wide(folder + PictureSet::set_list_name).c_str(),
+                              GENERIC_READ,
+                              FILE_SHARE_READ,
+                              nullptr,
+                              OPEN_EXISTING,
+                              0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return names;
+    std::string text(1 << 20, '\0');  // some ten thousand names
+    DWORD read = 0;
+    if (!ReadFile(file, text.data(), DWORD(text.size()), &read, nullptr)) read = 0;
+    CloseHandle(file);
+    text.resize(read);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string name = text.substr(start, end - start);
+        start = end + 1;
+        const bool plain = !name.empty() && name != "." && name != ".." &&
+                           name.find_first_of("/\\:") == std::string::npos && name.rfind(".panelhost-", 0) != 0;
+        if (plain) names.push_back(name);
+    }
+    return names;
+}
+
+std::string list_of(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const auto& name : names) text += name + "\n";
+    return text;
+}
+
+bool same_file_name(const std::string& a, const std::string& b)
+{
+    const std::wstring wide_a = to_wide(a), wide_b = to_wide(b);
+    return CompareStringOrdinal(wide_a.c_str(), int(wide_a.size()), wide_b.c_str(), int(wide_b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Writes text to folder's set list whole, through a temporary beside it;
+// returns ERROR_SUCCESS or what the system said.
+DWORD write_list(const std::string& folder, const std::string& text)
+{
+    const std::wstring temporary = to_wide(folder + PictureSet::temporary_prefix + "set");
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD written = 0;
+    bool wrote = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && FlushFileBuffers(file);
+    DWORD error = wrote && written != text.size() ? ERROR_DISK_FULL : GetLastError();
+    wrote = wrote && written == text.size();
+    CloseHandle(file);
+    if (wrote &&
+        MoveFileExW(temporary.c_str(), to_wide(folder + PictureSet::set_list_name).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return ERROR_SUCCESS;
+    if (wrote) error = GetLastError();
+    DeleteFileW(temporary.c_str());
+    return error;
+}
+
 }  // namespace
 
 PictureSet::PictureSet(std::string folder) : folder_(std::move(folder))
@@ -170,7 +236,10 @@ bool PictureSet::open(std::string& why)
     watch_interruptions();
     const std::wstring lock = to_wide(folder_ + lock_name);
     // Gone with the last handle, which the system closes for a run that is
-    // killed; a second opening fails while it is open.
+    // killed; a second opening fails while it is open. Refused twice in a
+    // row with no lock file there: a folder the run may not write into,
+    // said at once.
+    int refused_without_lock = 0;
     for (int waited = 0;; waited += 50) {
         HANDLE file = CreateFileW(lock.c_str(),
                                   GENERIC_WRITE,
@@ -184,14 +253,22 @@ bool PictureSet::open(std::string& why)
             break;
         }
         const DWORD error = GetLastError();
+        const bool no_lock = GetFileAttributesW(lock.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                             GetLastError() == ERROR_FILE_NOT_FOUND;  // not one pending deletion
+        refused_without_lock = error == ERROR_ACCESS_DENIED && no_lock ? refused_without_lock + 1 : 0;
+        if (refused_without_lock == 2) {
+            why = "cannot write into " + folder_ + ": " + system_message(error);
+            return false;
+        }
         // A lock file of a run that is closing it is pending deletion.
         if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
-            why = "cannot make the lock file " + folder_ + lock_name + ": " + system_message(error);
+            why = "cannot write into " + folder_ + ": cannot make its lock file " + lock_name + ": " +
+                  system_message(error);
             return false;
         }
         if (waited >= lock_wait_seconds * 1000) {
-            why = "another run has been writing into " + folder_ + " for " + std::to_string(lock_wait_seconds) +
-                  " s: its lock file " + lock_name + " is still open";
+            why = "cannot write into " + folder_ + ": another run has been writing into it for " +
+                  std::to_string(lock_wait_seconds) + " s: its lock file " + lock_name + " is still open";
             return false;
         }
         Sleep(50);
@@ -229,6 +306,23 @@ bool PictureSet::add(const std::string& name, const std::vector<std::uint8_t>& b
 
 bool PictureSet::commit(std::string& why)
 {
+    // The set before this one, less what this one names again; the list
+    // names both until they are gone.
+    std::vector<std::string> names, older;
+    for (const auto& file : files_) names.push_back(file.name);
+    for (const auto& name : listed_files(folder_))
+        if (std::none_of(names.begin(), names.end(), [&](const auto& own) { return same_file_name(own, name); }))
+            older.push_back(name);
+    if (const DWORD error = older.empty() ? ERROR_SUCCESS : write_list(folder_, list_of(names) + list_of(older));
+        error != ERROR_SUCCESS) {
+        why = folder_ + set_list_name + ": " + system_message(error);
+        return false;
+    }
+    const std::string list = list_of(names);
+    if (!add(set_list_name, std::vector<std::uint8_t>(list.begin(), list.end()), why)) {
+        why = folder_ + set_list_name + ": " + why;
+        return false;
+    }
     // Flushed first, so that naming takes the shortest time.
     for (const auto& file : files_) {
         if (!FlushFileBuffers(file.handle)) {
@@ -274,6 +368,8 @@ bool PictureSet::commit(std::string& why)
     for (std::size_t i = 0; !kept && i < named; ++i)
         if (copies[i] == INVALID_HANDLE_VALUE) DeleteFileW(to_wide(folder_ + files_[i].name).c_str());
     files_.clear();
+    if (kept)
+        for (const auto& name : older) DeleteFileW(to_wide(folder_ + name).c_str());
     LeaveCriticalSection(&naming);
     return kept;
 }

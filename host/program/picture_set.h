@@ -12,6 +12,12 @@
 // are named; a kill in that moment leaves the copy, which the next run into
 // the folder removes. A console interruption that comes while the names are
 // given waits until they are all given.
+//
+// A set replaces the whole set before it: the folder's list of the set
+// (set_list_name) names its files, and the files of the list before that
+// the new set has not go once it is named, whatever run wrote them. While
+// they go the list names them too, so that a run that is killed then leaves
+// them to the next.
 #pragma once
 
 #include <cstdint>
@@ -30,20 +36,24 @@ public:
 
     // Takes the folder's lock, waiting while another run holds it, and
     // removes temporary files of ours that a run left behind when it could
-    // not clean up (its machine or Wine's server went down). False after a
-    // wait of lock_wait_seconds, or when the lock file cannot be made.
+    // not clean up (its machine or Wine's server went down). False, why
+    // saying "cannot write into FOLDER: ...", after a wait of
+    // lock_wait_seconds, when the lock file cannot be made, or at once when
+    // the run may not write into the folder.
     bool open(std::string& why);
 
     // Writes bytes under a temporary name, to be called name.
     bool add(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string& why);
 
     // Gives every file its name, replacing a file of that name, and keeps
-    // them. On a failure none is kept: why names the file.
+    // them, with the set's list; then removes the files of the set before
+    // that this one has not. On a failure none is kept: why names the file.
     bool commit(std::string& why);
 
     static constexpr int lock_wait_seconds = 60;
     static constexpr const char* lock_name = ".panelhost-lock";
     static constexpr const char* temporary_prefix = ".panelhost-partial-";
+    static constexpr const char* set_list_name = ".panelhost-set";
 
 private:
     struct File {

@@ -1,13 +1,13 @@
 #include "simulator/panel_host.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "identifiers.h"
 #include "last_chance/last_chance.h"
 #include "simulator/module_threads.h"
 #include "simulator/running_gauge.h"
 #include "simulator/search_from_last.h"
+#include "simulator/system_text.h"
 
 namespace panelhost {
 
@@ -43,11 +43,7 @@ PanelHost::~PanelHost()
     active_ = nullptr;
 }
 
-void PanelHost::warn(const std::string& message)
-{
-    std::fprintf(stderr, "panelhost: warning: %s\n", message.c_str());
-    std::fflush(stderr);
-}
+void PanelHost::warn(const std::string& message) { say_error("warning: " + message); }
 
 void PanelHost::fail_system(std::int32_t key, bool failed)
 {

@@ -16,4 +16,13 @@ std::string to_utf8(const std::wstring& wide);
 // place.
 std::string system_message(unsigned long code, const std::string& file = "");
 
+// text as a message line shows it: each byte that is a control character or
+// no part of a well-formed UTF-8 character written \xHH, the rest (names in
+// any script) as it stands.
+std::string printable(const std::string& text);
+
+// Says message on the error output, "panelhost: MESSAGE" printable, a line
+// of its own: every message of the host goes this way.
+void say_error(const std::string& message);
+
 }  // namespace panelhost
