@@ -52,6 +52,13 @@ const ModeForm mode_forms[] = {
      "",
      nullptr,
      "every name --set and scenarios take, with its unit; with --out written to DIR/names.txt"},
+    {Mode::compare,
+     "--compare",
+     "--compare",
+     'c',
+     "GAUGE.gau GAUGE.gau",
+     "two gauge modules",
+     "one run through two builds of a gauge; where they first differ, said and pictured in --out"},
 };
 
 const ModeForm& form_of(Mode mode)
@@ -66,8 +73,8 @@ constexpr std::size_t line_width = 100;
 
 constexpr unsigned bit(Mode mode) { return 1u << unsigned(mode); }
 constexpr unsigned pictures = bit(Mode::pictures), live = bit(Mode::live), describe = bit(Mode::describe);
-constexpr unsigned names = bit(Mode::names);
-constexpr unsigned every_mode = pictures | live | describe | names;
+constexpr unsigned names = bit(Mode::names), compare = bit(Mode::compare);
+constexpr unsigned every_mode = pictures | live | describe | names | compare;
 
 struct Option {
     const char* name;
@@ -137,7 +144,7 @@ const std::vector<Option>& options()
     static const std::vector<Option> table = {
         {.name = "--out",
          .value = "DIR",
-         .modes = pictures | describe | names,
+         .modes = pictures | describe | names | compare,
          .help = "where the pictures go, or the reference pages and panel lines, or the names; made with every "
                  "folder on its way",
          .default_text = "pictures: .; --describe and --names print",
@@ -156,7 +163,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--rate",
          .value = "N",
-         .modes = pictures | live,
+         .modes = pictures | live | compare,
          .low = 1,
          .high = 1000,
          .help = "frames a second",
@@ -170,7 +177,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--frames",
          .value = "N",
-         .modes = pictures,
+         .modes = pictures | compare,
          .low = 1,
          .high = INT32_MAX,
          .help = "run N frames",
@@ -183,7 +190,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--seconds",
          .value = "S",
-         .modes = pictures | live,
+         .modes = pictures | live | compare,
          .help = "run S seconds of panel time, above 0 and up to 86400; --live closes the window then",
          .default_text = "pictures: the flight's length, or 2 frames; --live: until closed",
          .read =
@@ -199,7 +206,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--preset",
          .value = "NAME",
-         .modes = pictures | live,
+         .modes = pictures | live | compare,
          .help = "hold the variables at a preset (" + preset_names() + ") instead of flying",
          .default_text = "a panel file flies; modules start from cruise",
          .read =
@@ -214,7 +221,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--set",
          .value = "VAR=VALUE",
-         .modes = pictures | live,
+         .modes = pictures | live | compare,
          .repeats = true,
          .help = "hold a host variable, by id or name (oil_temperature_1=10166), at a raw value",
          .read =
@@ -242,7 +249,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--scenario",
          .value = "FILE",
-         .modes = pictures,
+         .modes = pictures | compare,
          .help = "timed steps: set, press, drag, release, click, key, fail, repair, snapshot",
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
@@ -287,7 +294,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--module-limit",
          .value = "N",
-         .modes = pictures | live | describe,
+         .modes = pictures | live | describe | compare,
          .low = 1,
          .high = static_cast<long long>(max_loaded_modules),
          .help = "refuse a run of more than N modules",
@@ -427,6 +434,16 @@ bool read_command_line(const std::vector<std::string>& args, CommandLine& line, 
                 problem = "a panel file runs on its own, without other gauges";
                 return false;
             }
+    if (line.mode == Mode::compare && line.paths.size() != 2) {
+        problem = "--compare takes two gauge modules, the two builds to compare";
+        return false;
+    }
+    if (line.mode == Mode::compare)
+        for (const auto& path : line.paths)
+            if (is_panel_file(path)) {
+                problem = "--compare takes gauge modules, not a panel file";
+                return false;
+            }
     if (line.mode == Mode::describe && line.out.empty() && line.paths.size() > 1) {
         problem = "--describe prints one gauge; give --out DIR for several";
         return false;
@@ -468,7 +485,8 @@ std::string help_text()
         "  PANEL.cfg       a panel file: [Window00] with gaugeNN=NAME, x, y[, w, h] and file=BITMAP\n"
         "  GAUGE.gau...    gauge modules, side by side (for the pictures, by default: default.cfg\n"
         "                  beside the program, else every .gau there)\n"
-        "options, and the modes that take each (p: the pictures, l: --live, d: --describe, n: --names):\n";
+        "options, and the modes that take each (p: the pictures, l: --live, d: --describe, n: --names,\n"
+        "c: --compare):\n";
     const std::size_t help_column = 28;
     for (const auto& option : options()) {
         std::string modes;

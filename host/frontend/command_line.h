@@ -16,9 +16,10 @@
 namespace panelhost {
 
 // What panelhost does: pictures of a run (no mode word), the panel in a
-// window (--live), the modules' reference pages (--describe) or the list
-// of the host's names (--names).
-enum class Mode { pictures, live, describe, names };
+// window (--live), the modules' reference pages (--describe), the list
+// of the host's names (--names) or one run through two builds of a gauge
+// (--compare).
+enum class Mode { pictures, live, describe, names, compare };
 
 // Everything a command line says, each field at its default until an
 // option sets it. The defaults stand here and nowhere else.

@@ -7,6 +7,7 @@
 //                                                    the panel in a window, with the mouse (live_mode.h)
 //   panelhost --describe [--out DIR] GAUGE.gau...    the gauges' reference pages (describe_mode.h)
 //   panelhost --names [--out DIR]                    the host's names for variables and key events (names_mode.h)
+//   panelhost --compare [options] A.gau B.gau        one run through two builds of a gauge (compare_mode.h)
 //
 // Names may hold any character the file system does: the command line is
 // read in UTF-16 and names are kept in UTF-8.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "frontend/command_line.h"
+#include "frontend/compare_mode.h"
 #include "frontend/describe_mode.h"
 #include "frontend/live_mode.h"
 #include "frontend/names_mode.h"
@@ -60,6 +62,7 @@ int main()
         if (line.mode == panelhost::Mode::live) return panelhost::live_mode(line);
         if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
         if (line.mode == panelhost::Mode::names) return panelhost::names_mode(line);
+        if (line.mode == panelhost::Mode::compare) return panelhost::compare_mode(line);
         return panelhost::picture_mode(line);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "panelhost: out of memory: the panel needs more than the host can allocate\n");
