@@ -28,6 +28,7 @@ packages=(
   fonts-liberation              # Liberation Mono: the fixed-pitch face the host draws "Courier New" texts in
   clang-14 libclang-rt-14-dev   # the native sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan runtimes)
   g++-multilib                  # 32-bit C++ library for them: the records keep their 32-bit layout
+  dpkg-dev                      # dpkg-source: apt-get source unpacks the decoder's sources with it
 )
 
 missing=()
@@ -45,10 +46,11 @@ fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   say "all packages are installed"
-  exit 0
+else
+  say "installing: ${missing[*]}"
+  "${SUDO[@]}" apt-get update -q
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  say "done"
 fi
 
-say "installing: ${missing[*]}"
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-say "done"
+"$(dirname "$0")/fetch-decoder.sh"
