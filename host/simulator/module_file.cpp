@@ -62,8 +62,9 @@ std::string shown(const std::string& name)
 
 class Reader {
 public:
-    Reader(const std::string& module_name, const std::uint8_t* bytes, std::size_t size)
-        : module_(module_name), bytes_(bytes), size_(size)
+    // A gauge module must export both records; a library need not.
+    Reader(const std::string& module_name, const std::uint8_t* bytes, std::size_t size, bool gauge_module)
+        : module_(module_name), bytes_(bytes), size_(size), gauge_module_(gauge_module)
     {
     }
 
@@ -278,7 +279,7 @@ private:
     void read_exports(ModuleFile& file)
     {
         const Entry d = directory(exports);
-        if (d.rva == 0) return;
+        if (d.rva == 0) return require_exports(file);
         if (d.size < export_directory_size)
             fail("its export directory (" + std::to_string(d.size) + " bytes) is shorter than 40 bytes");
         const Section& s = readable(d.rva, export_directory_size, "its export directory");
@@ -318,6 +319,16 @@ private:
                      ", which is not readable and writable data");
             (linkage ? file.linkage : file.import_table) = rva;
         }
+        require_exports(file);
+    }
+
+    void require_exports(const ModuleFile& file) const
+    {
+        if (!gauge_module_) return;
+        if (!file.linkage)
+            throw HostError(Check::module_exports, module_ + ": not a gauge module: it exports no 'Linkage'");
+        if (!file.import_table)
+            throw HostError(Check::module_exports, module_ + ": not a gauge module: it exports no 'ImportTable'");
     }
 
     void read_imports(ModuleFile& file)
@@ -398,6 +409,7 @@ private:
     const std::string& module_;
     const std::uint8_t* bytes_;
     std::size_t size_;
+    bool gauge_module_;
     std::size_t optional_ = 0, section_table_ = 0;
     std::uint32_t section_count_ = 0, entry_point_ = 0, image_base_ = 0, section_alignment_ = 0, file_alignment_ = 0;
     std::uint32_t image_size_ = 0, headers_size_ = 0;
@@ -409,17 +421,12 @@ private:
 
 ModuleFile read_library_file(const std::string& module_name, const std::uint8_t* bytes, std::size_t size)
 {
-    return Reader(module_name, bytes, size).read();
+    return Reader(module_name, bytes, size, false).read();
 }
 
 ModuleFile read_module_file(const std::string& module_name, const std::uint8_t* bytes, std::size_t size)
 {
-    ModuleFile file = read_library_file(module_name, bytes, size);
-    if (!file.linkage)
-        throw HostError(Check::module_exports, module_name + ": not a gauge module: it exports no 'Linkage'");
-    if (!file.import_table)
-        throw HostError(Check::module_exports, module_name + ": not a gauge module: it exports no 'ImportTable'");
-    return file;
+    return Reader(module_name, bytes, size, true).read();
 }
 
 }  // namespace panelhost
