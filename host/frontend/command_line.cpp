@@ -530,8 +530,15 @@ std::string usage_text(Mode mode)
         }
         row += " " + part;
     };
-    for (const auto& option : options())
-        if (option.modes & bit(mode)) add("[" + option_form(option) + "]" + (option.repeats ? "..." : ""));
+    for (const auto& option : options()) {
+        if (!(option.modes & bit(mode))) continue;
+        // Appended piece by piece: GCC 12 warns of an overlap (falsely) in
+        // "[" + a temporary once this is inlined.
+        std::string part = "[";
+        part += option_form(option);
+        part += option.repeats ? "]..." : "]";
+        add(part);
+    }
     if (*form.operands) add(form.operands);
     return text + row + "\n";
 }
