@@ -12,9 +12,11 @@ std::string Gauge::describe(const std::string& record, const std::string& proble
     return fault_text(module_name_, record, problem);
 }
 
-void Gauge::fail(const std::string& message)
+void Gauge::fail(const std::string& message, Check check)
 {
-    if (pending_error_.empty()) pending_error_ = message;
+    if (!pending_error_.empty()) return;
+    pending_error_ = message;
+    pending_check_ = check;
 }
 
 // "0x6f001234 (Module.gau + 0x00001234)", or the address alone outside it.
@@ -28,10 +30,10 @@ std::string Gauge::where_in_module(std::uint32_t address) const
 
 void Gauge::call_module(Routine routine, ModuleCode call)
 {
-    if (failed()) throw HostError(pending_error_);
+    if (failed()) throw HostError(pending_check_, pending_error_);
     set_module_control_word(x87_control_word_for(host_.module_x87_mode()));
     run_module_code(routine, call);
-    if (failed()) throw HostError(pending_error_);
+    if (failed()) throw HostError(pending_check_, pending_error_);
 }
 
 bool Gauge::run_module_code(Routine routine, ModuleCode call)

@@ -146,8 +146,9 @@ const std::vector<CheckInfo> table = {
      "calls.order",
      Severity::error,
      3,
-     "a service called out of order: a mouse list registered before it was installed, elements drawn before they "
-     "were installed",
+     "a service called out of order: another gauge's root or header, a mouse list registered before it was "
+     "installed, elements drawn before they were installed, a variable looked up before it was bound, an unused "
+     "service slot",
      "call the services in the order the gauge's routines are called"},
 };
 
