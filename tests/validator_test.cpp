@@ -64,6 +64,20 @@ struct ModuleBytes {
         return bytes.data() + pe + 4 + 20 + 96 + 8 * index;
     }
 
+    // The first place in the resource section's raw data that holds bytes.
+    std::uint8_t* find_resource_bytes(const std::string& bytes_wanted)
+    {
+        for (const FileSection& s : file.sections) {
+            if (s.name != ".rsrc") continue;
+            auto* begin = bytes.data() + s.raw_offset;
+            auto* found = std::search(begin, begin + s.raw_size, bytes_wanted.begin(), bytes_wanted.end());
+            if (found != begin + s.raw_size) return found;
+        }
+        ADD_FAILURE() << "no such bytes in the resources";
+        static std::uint8_t nowhere[64];
+        return nowhere;
+    }
+
     std::string write(const std::string& name) const
     {
         const std::string path = test_folder() + name + ".gau";
@@ -116,6 +130,16 @@ const BrokenModule broken_modules[] = {
      [](ModuleBytes& m) { std::memset(m.directory(5), 0, 8); },
      {},
      "module.relocations"},
+    // A bitmap's info header is 40 bytes and says so; one that says 12 is
+    // the older core header, which the host does not decode.
+    {"BitmapWithAnotherHeader",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { m.find_resource_bytes(std::string("\x28\0\0\0", 4))[0] = 12; },
+     {"module.bitmaps"}},
+    {"SoundThatIsNoWave",
+     "DeiceSwitches.gau",
+     [](ModuleBytes& m) { m.find_resource_bytes("WAVE")[3] = 'X'; },
+     {"module.sounds"}},
     {"ServicesEntryWithAnotherId",
      "fixtures\\FixtureGauge.gau",
      [](ModuleBytes& m) { m.import_table().id = 14; },
