@@ -135,11 +135,17 @@ const BrokenModule broken_modules[] = {
     {"BitmapWithAnotherHeader",
      "fixtures\\FixtureGauge.gau",
      [](ModuleBytes& m) { m.find_resource_bytes(std::string("\x28\0\0\0", 4))[0] = 12; },
-     {"module.bitmaps"}},
+     {"module.bitmaps", "tree.bitmaps"}},
     {"SoundThatIsNoWave",
      "DeiceSwitches.gau",
      [](ModuleBytes& m) { m.find_resource_bytes("WAVE")[3] = 'X'; },
      {"module.sounds"}},
+    // Records the host refuses while the module runs.
+    {"MouseListWithoutItsEnd", "fixtures\\FixtureMouseNoEnd.gau", nullptr, {"mouse.list"}},
+    {"EmptyChildList", "fixtures\\FixtureEmptyNextList.gau", nullptr, {"tree.records"}},
+    {"CalibrationTableInReadOnlyData", "fixtures\\FixtureReadOnlyTable.gau", nullptr, {"tree.records"}},
+    {"ElementOfAnUnknownType", "fixtures\\FixtureUnknownType.gau", nullptr, {"tree.records"}},
+    {"IconWithoutItsBitmap", "fixtures\\FixtureMissingBitmap.gau", nullptr, {"tree.bitmaps"}},
     {"ServicesEntryWithAnotherId",
      "fixtures\\FixtureGauge.gau",
      [](ModuleBytes& m) { m.import_table().id = 14; },
@@ -226,13 +232,16 @@ TEST(Validator, RunsTheChecksOfItsLevelAsChosen)
     ASSERT_EQ(chosen.checks, std::vector<Check>{Check::module_imports});
     EXPECT_EQ(ids_of(chosen.modules.at(0), Severity::error), std::set<std::string>{"module.imports"});
 
-    // A file the load would refuse again is not loaded: its frame checks
-    // are said not to have run.
+    // A file the load would refuse again is not loaded: the checks of the
+    // levels above the file's are said not to have run, and only those.
     request = {};
     request.paths = {p6};
-    const auto level_two = validate(request);
-    EXPECT_FALSE(level_two.modules.at(0).not_run.empty());
-    for (const Check check : level_two.modules.at(0).not_run) EXPECT_EQ(check_info(check).level, 2);
+    const auto every_level = validate(request);
+    std::set<Check> expected, not_run;
+    for (const CheckInfo& info : all_checks())
+        if (info.level >= 2) expected.insert(info.check);
+    for (const Check check : every_level.modules.at(0).not_run) not_run.insert(check);
+    EXPECT_EQ(not_run, expected);
 }
 
 TEST(Validator, TakesAFolderAsItsModules)

@@ -344,7 +344,8 @@ const std::vector<Option>& options()
          .modes = validate,
          .low = 1,
          .high = highest_level,
-         .help = "the checks to run: 1, the file, no module code runs; 2, also loaded, its frame records",
+         .help = "the checks to run: 1, the file, no module code runs; 2, also loaded, its frame records; 3, also "
+                 "one lifecycle at cruise (install, initialize, update, draw, kill)",
          .default_text = std::to_string(defaults.level),
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {

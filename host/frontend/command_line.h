@@ -42,7 +42,7 @@ struct CommandLine {
     bool verbose = false;
     bool strict = false;  // --strict: a warning about the panel file, or a validator's warning, is an error
     // --validate
-    int level = 2;
+    int level = 3;
     std::vector<std::string> reports;  // --report, each a .json or .xml file
     std::vector<std::string> only, skip;
     unsigned long long seed = 0;

@@ -19,8 +19,7 @@ void print_findings(const ModuleResult& module, bool strict)
             "%s: %s %s: %s\n", module.name.c_str(), severity_name(info.severity), info.id, finding.message.c_str());
     }
     for (const Check check : module.not_run)
-        std::printf(
-            "%s: not run %s: its file failed a check its load repeats\n", module.name.c_str(), check_info(check).id);
+        std::printf("%s: not run %s: an earlier check refused the module\n", module.name.c_str(), check_info(check).id);
     const std::size_t failing = failing_findings(module, strict);
     std::printf("%s: %s (%zu finding%s, %zu failing)\n",
                 module.name.c_str(),

@@ -33,8 +33,9 @@ enum class Check {
     text_buffer,
     icon_answer,
     call_order,
+    module_fault,
 };
 
-inline constexpr int check_count = int(Check::call_order) + 1;
+inline constexpr int check_count = int(Check::module_fault) + 1;
 
 }  // namespace panelhost

@@ -47,13 +47,15 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
         if (take_thread_fault(image().base, fault))
             fail(describe(routine.text(),
                           "a thread the module started faulted at " + where_in_module(fault.address) + ": " +
-                              fault_description(fault)));
+                              fault_description(fault)),
+                 Check::module_fault);
         return !failed();
     }
     set_x87_control_word(control_word);
     running.reinstate();
     fail(describe(routine.text(),
-                  "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)));
+                  "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)),
+         Check::module_fault);
     return false;
 }
 
@@ -70,14 +72,16 @@ void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
                       "the module's code returned with the stack pointer " +
                           std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
                           " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
-                          " where it was: it popped the wrong amount or wrecked its frame"));
+                          " where it was: it popped the wrong amount or wrecked its frame"),
+             Check::module_fault);
         return;
     }
     if (const std::uint16_t pending = anomalies.x87_pending()) {
         fail(describe(routine.text(),
                       "the module's code returned with the x87 exception flags " + x87_exception_names(pending) +
                           " raised, which the control word it ran with (" + address_text(anomalies.control_set) +
-                          ") unmasks: the caller's next x87 instruction would fault"));
+                          ") unmasks: the caller's next x87 instruction would fault"),
+             Check::module_fault);
         return;
     }
     if (warned_x87_) return;

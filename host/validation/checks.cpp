@@ -91,7 +91,7 @@ const std::vector<CheckInfo> table = {
      2,
      "frame records that share bytes with ImportTable, which the host writes, or with the module's resources",
      "give each record its own storage"},
-    // ---- Level 3: what the module hands the host while it runs -----------
+    // ---- Level 3: one lifecycle at cruise, what the module hands the host --
     {Check::tree_records,
      "tree.records",
      Severity::error,
@@ -142,6 +142,13 @@ const std::vector<CheckInfo> table = {
      3,
      "while drawing: an icon callback's answer that is not an image index (or -1 to hide it)",
      "return a whole number from 0 to the icon's image count less 1"},
+    {Check::module_fault,
+     "module.fault",
+     Severity::error,
+     3,
+     "the module's code, or a thread it started, faulted; or a routine returned with the stack pointer moved or an "
+     "x87 exception flag raised that the control word it ran with unmasks",
+     "the message names the routine or callback, the address in the module and the exception"},
     {Check::call_order,
      "calls.order",
      Severity::error,

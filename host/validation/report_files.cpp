@@ -96,7 +96,7 @@ std::string junit_report(const ValidationResult& result, bool strict)
             const CheckInfo& info = check_info(check);
             cases += "    <testcase classname=\"" + xml_text(module.name) + "\" name=\"" + info.id + "\">\n";
             if (std::find(module.not_run.begin(), module.not_run.end(), check) != module.not_run.end()) {
-                cases += "      <skipped message=\"not run: the module's file failed a check its load repeats\"/>\n";
+                cases += "      <skipped message=\"not run: an earlier check refused the module\"/>\n";
                 ++module_skipped;
             }
             std::string failing, other;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "program/presets.h"
 #include "simulator/host_error.h"
 #include "simulator/module_file.h"
 #include "simulator/panel_host.h"
@@ -61,15 +62,34 @@ bool chosen(const ValidationRequest& request, const CheckInfo& info)
 // A check the load makes again, on a file it refuses the same way.
 bool load_repeats(Check check) { return check == Check::module_file || check == Check::module_exports; }
 
-void check_load(const ModuleResult& module, std::vector<Finding>& found)
+// Level 2 loads the module; level 3 runs it once at cruise: query,
+// install, initialize, update, generate, draw and kill. Returns false when
+// it could not be loaded.
+bool check_running(const ModuleResult& module, int level, std::vector<Finding>& found)
 {
     PanelHost host;
+    std::vector<VariableSetting> cruise;
+    preset_variables("cruise", cruise);
+    for (const auto& [id, value] : cruise) host.set_variable(id, value);
+    Gauge* gauge = nullptr;
     try {
-        host.load(module.path);
+        gauge = &host.load(module.path);
     } catch (const HostError& error) {
         found.push_back(
             {error.check() == Check::unnamed ? Check::module_load : error.check(), "the load", error.what()});
+        return false;
     }
+    if (level < 3) return true;
+    try {
+        gauge->start();
+        gauge->frame();
+        gauge->kill();
+    } catch (const HostError& error) {
+        found.push_back({error.check() == Check::unnamed ? Check::module_fault : error.check(),
+                         "one lifecycle at cruise",
+                         error.what()});
+    }
+    return true;
 }
 
 }  // namespace
@@ -110,13 +130,10 @@ ValidationResult validate(const ValidationRequest& request)
         }
         const bool loadable =
             std::none_of(found.begin(), found.end(), [](const Finding& f) { return load_repeats(f.check); });
-        if (request.level >= 2) {
-            if (loadable) {
-                check_load(module, found);
-            } else {
-                for (const CheckInfo& info : all_checks())
-                    if (info.level == 2 && runs(info.check)) module.not_run.push_back(info.check);
-            }
+        if (request.level >= 2 && !(loadable && check_running(module, request.level, found))) {
+            for (const CheckInfo& info : all_checks())
+                if (info.level >= 2 && runs(info.check) && (!loadable || info.level > 2))
+                    module.not_run.push_back(info.check);
         }
         for (Finding& finding : found)
             if (runs(finding.check)) module.findings.push_back(std::move(finding));

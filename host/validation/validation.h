@@ -11,8 +11,9 @@
 
 namespace panelhost {
 
-// The levels the validator runs so far: 1, the file; 2, loaded, its frame.
-inline constexpr int highest_level = 2;
+// The levels the validator runs so far: 1, the file; 2, loaded, its frame;
+// 3, one lifecycle at cruise.
+inline constexpr int highest_level = 3;
 
 struct ValidationRequest {
     std::vector<std::string> paths;  // modules, or folders whose .gau files are each validated
@@ -25,8 +26,8 @@ struct ModuleResult {
     std::string name;  // the file name, as findings name the module
     std::string path;
     std::vector<Finding> findings;
-    // Checks that could not run on it: its file already failed a check the
-    // load makes again.
+    // Checks that could not run on it: its file failed a check the load
+    // makes again, or it could not be loaded.
     std::vector<Check> not_run;
 };
 
