@@ -146,6 +146,24 @@ const BrokenModule broken_modules[] = {
     {"CalibrationTableInReadOnlyData", "fixtures\\FixtureReadOnlyTable.gau", nullptr, {"tree.records"}},
     {"ElementOfAnUnknownType", "fixtures\\FixtureUnknownType.gau", nullptr, {"tree.records"}},
     {"IconWithoutItsBitmap", "fixtures\\FixtureMissingBitmap.gau", nullptr, {"tree.bitmaps"}},
+    // The section that holds Linkage made read-only: the host could not
+    // store into ImportTable beside it.
+    {"ExportsInReadOnlyData",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) {
+         for (std::size_t i = 0; i < m.file.sections.size(); ++i) {
+             const FileSection& s = m.file.sections[i];
+             if (m.file.linkage >= s.start && m.file.linkage - s.start < s.size) {
+                 std::uint32_t pe = 0;
+                 std::memcpy(&pe, m.bytes.data() + 0x3C, 4);
+                 std::uint16_t optional_size = 0;
+                 std::memcpy(&optional_size, m.bytes.data() + pe + 4 + 16, 2);
+                 std::uint8_t* flags = m.bytes.data() + pe + 4 + 20 + optional_size + 40 * i + 36;
+                 flags[3] &= 0x7F;  // IMAGE_SCN_MEM_WRITE off
+             }
+         }
+     },
+     {"module.exports"}},
     {"ServicesEntryWithAnotherId",
      "fixtures\\FixtureGauge.gau",
      [](ModuleBytes& m) { m.import_table().id = 14; },

@@ -91,9 +91,9 @@ private:
         std::uint32_t rva = 0, size = 0;
     };
 
-    [[noreturn]] void fail(const std::string& problem) const
+    [[noreturn]] void fail(const std::string& problem, Check check = Check::module_file) const
     {
-        throw HostError(Check::module_file, module_ + ": not a module the host can load: " + problem);
+        throw HostError(check, module_ + ": not a module the host can load: " + problem);
     }
 
     // ---- The file's bytes ----
@@ -304,19 +304,23 @@ private:
             const std::uint32_t index = image_u16(os, ordinals + 2 * i);
             if (index >= function_count)
                 fail("export '" + name + "' has ordinal index " + std::to_string(index) + ", past its " +
-                     std::to_string(function_count) + " exports");
+                         std::to_string(function_count) + " exports",
+                     Check::module_exports);
             const std::uint32_t rva = image_u32(fs, functions + 4 * index);
             if (rva >= d.rva && rva - d.rva < d.size)
-                fail("export '" + name + "' is forwarded to another library, not a record of the module");
+                fail("export '" + name + "' is forwarded to another library, not a record of the module",
+                     Check::module_exports);
             const std::size_t size = linkage ? sizeof(gaugekit::ModuleLinkage) : 2 * sizeof(gaugekit::ImportEntry);
             const Section* record = section_of(rva, size);
             if (!record)
                 fail("export '" + name + "' (" + std::to_string(size) + " bytes at " + hex(rva) +
-                     ") does not lie in one section");
+                         ") does not lie in one section",
+                     Check::module_exports);
             if ((record->flags & (section_executable | section_code)) || !(record->flags & section_readable) ||
                 !(record->flags & section_writable))
                 fail("export '" + name + "' lies in section " + record->name +
-                     ", which is not readable and writable data");
+                         ", which is not readable and writable data",
+                     Check::module_exports);
             (linkage ? file.linkage : file.import_table) = rva;
         }
         require_exports(file);

@@ -18,8 +18,9 @@ std::vector<Finding> check_module_file(const std::string& module_name, const std
         if (error.check() != Check::module_exports) return found;
         try {
             file = read_library_file(module_name, bytes, size);
-        } catch (const HostError& error) {
-            found.push_back({error.check(), "the file", error.what()});
+        } catch (const HostError& again) {
+            // The same refusal, unless the export was only missing.
+            if (again.what() != found.back().message) found.push_back({again.check(), "the file", again.what()});
             return found;
         }
     }
