@@ -11,6 +11,14 @@ namespace panelhost {
 
 namespace {
 
+// "module.file module.exports ...", or "none".
+std::string ids_of(const std::vector<Check>& checks)
+{
+    std::string text;
+    for (const Check check : checks) text += std::string(text.empty() ? "" : " ") + check_info(check).id;
+    return text.empty() ? "none" : text;
+}
+
 void print_findings(const ModuleResult& module, bool strict)
 {
     for (const Finding& finding : module.findings) {
@@ -18,8 +26,10 @@ void print_findings(const ModuleResult& module, bool strict)
         std::printf(
             "%s: %s %s: %s\n", module.name.c_str(), severity_name(info.severity), info.id, finding.message.c_str());
     }
-    for (const Check check : module.not_run)
-        std::printf("%s: not run %s: an earlier check refused the module\n", module.name.c_str(), check_info(check).id);
+    if (!module.not_run.empty())
+        std::printf("%s: not run, as an earlier check refused the module: %s\n",
+                    module.name.c_str(),
+                    ids_of(module.not_run).c_str());
     const std::size_t failing = failing_findings(module, strict);
     std::printf("%s: %s (%zu finding%s, %zu failing)\n",
                 module.name.c_str(),
@@ -27,13 +37,6 @@ void print_findings(const ModuleResult& module, bool strict)
                 module.findings.size(),
                 module.findings.size() == 1 ? "" : "s",
                 failing);
-}
-
-std::string checks_run(const ValidationResult& result)
-{
-    std::string text;
-    for (const Check check : result.checks) text += std::string(text.empty() ? "" : " ") + check_info(check).id;
-    return text.empty() ? "none" : text;
 }
 
 }  // namespace
@@ -53,6 +56,9 @@ int validate_mode(const CommandLine& line)
         std::fprintf(stderr, "panelhost: the validator failed: %s\n", error.what());
         return validator_failed;
     }
+    if (result.checks.empty())
+        return usage_error(Mode::validate,
+                           "--level " + std::to_string(line.level) + " with --only and --skip leaves no check to run");
     for (const ModuleResult& module : result.modules) print_findings(module, line.strict);
     const bool success = !result.modules.empty() && passed(result, line.strict);
     int status = result.modules.empty() ? nothing_validated : success ? validate_passed : validate_failed;
@@ -67,7 +73,7 @@ int validate_mode(const CommandLine& line)
                 static_cast<unsigned long long>(result.seed),
                 result.modules.size(),
                 result.modules.size() == 1 ? "" : "s",
-                checks_run(result).c_str());
+                ids_of(result.checks).c_str());
     return status;
 }
 
