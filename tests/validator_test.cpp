@@ -285,3 +285,25 @@ TEST(CheckTable, GivesEveryCheckOneEntryWithAStableId)
     EXPECT_EQ(checks.size(), std::size_t(check_count - 1)) << "every Check but unnamed is in the table";
     EXPECT_EQ(checks.count(Check::unnamed), 0u);
 }
+
+TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)
+{
+    // Each fixture runs clean at cruise and faults at the value held.
+    struct Held {
+        const char* fixture;
+        std::int32_t variable;
+        double value;
+        Check check;
+    };
+    for (const Held& held :
+         {Held{"FixtureTextField", 504, 1, Check::text_buffer}, Held{"FixtureFaulting", 503, 1, Check::module_fault}}) {
+        ValidationRequest request;
+        request.paths = {fixture_path(held.fixture)};
+        request.skip = {"module.instructions"};  // the faulting fixture's trap is a ud2
+        EXPECT_TRUE(validate(request).modules.at(0).findings.empty()) << held.fixture;
+        request.settings = {{held.variable, held.value}};
+        const ValidationResult result = validate(request);
+        ASSERT_EQ(result.modules.at(0).findings.size(), 1u) << held.fixture;
+        EXPECT_EQ(result.modules[0].findings[0].check, held.check) << result.modules[0].findings[0].message;
+    }
+}

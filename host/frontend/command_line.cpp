@@ -235,7 +235,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--set",
          .value = "VAR=VALUE",
-         .modes = pictures | live,
+         .modes = pictures | live | validate,
          .repeats = true,
          .help = "hold a host variable, by id or name (oil_temperature_1=10166), at a raw value",
          .read =

@@ -49,6 +49,7 @@ int validate_mode(const CommandLine& line)
     request.only = line.only;
     request.skip = line.skip;
     request.seed = line.seed;
+    request.settings = line.settings;
     ValidationResult result;
     try {
         result = validate(request);

@@ -65,12 +65,13 @@ bool load_repeats(Check check) { return check == Check::module_file || check == 
 // Level 2 loads the module; level 3 runs it once at cruise: query,
 // install, initialize, update, generate, draw and kill. Returns false when
 // it could not be loaded.
-bool check_running(const ModuleResult& module, int level, std::vector<Finding>& found)
+bool check_running(const ModuleResult& module, const ValidationRequest& request, std::vector<Finding>& found)
 {
     PanelHost host;
     std::vector<VariableSetting> cruise;
     preset_variables("cruise", cruise);
     for (const auto& [id, value] : cruise) host.set_variable(id, value);
+    for (const auto& [id, value] : request.settings) host.set_variable(id, value);
     Gauge* gauge = nullptr;
     try {
         gauge = &host.load(module.path);
@@ -79,7 +80,7 @@ bool check_running(const ModuleResult& module, int level, std::vector<Finding>& 
             {error.check() == Check::unnamed ? Check::module_load : error.check(), "the load", error.what()});
         return false;
     }
-    if (level < 3) return true;
+    if (request.level < 3) return true;
     try {
         gauge->start();
         gauge->frame();
@@ -130,7 +131,7 @@ ValidationResult validate(const ValidationRequest& request)
         }
         const bool loadable =
             std::none_of(found.begin(), found.end(), [](const Finding& f) { return load_repeats(f.check); });
-        if (request.level >= 2 && !(loadable && check_running(module, request.level, found))) {
+        if (request.level >= 2 && !(loadable && check_running(module, request, found))) {
             for (const CheckInfo& info : all_checks())
                 if (info.level >= 2 && runs(info.check) && (!loadable || info.level > 2))
                     module.not_run.push_back(info.check);

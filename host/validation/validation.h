@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "validation/checks.h"
@@ -20,6 +21,9 @@ struct ValidationRequest {
     int level = highest_level;
     std::vector<std::string> only, skip;  // check IDs, each one the table holds
     std::uint64_t seed = 0;
+    // Host variables held at raw values over the cruise preset, for the
+    // lifecycle of level 3.
+    std::vector<std::pair<std::int32_t, double>> settings;
 };
 
 struct ModuleResult {
