@@ -13,29 +13,32 @@ namespace {
 struct Malformed {
     const char* module;
     std::vector<std::string> message_parts;
+    Check check;  // the check that refuses it, as the validator names it
 };
 
 void PrintTo(const Malformed& c, std::ostream* os) { *os << c.module; }
 
 class MalformedRecords : public ::testing::TestWithParam<Malformed> {};
 
-std::string error_of_starting(const std::string& module)
+HostError error_of_starting(const std::string& module)
 {
     PanelHost host;
     Gauge& gauge = host.load(fixture_path(module));
     try {
         gauge.start();
     } catch (const HostError& error) {
-        return error.what();
+        return error;
     }
-    return "";
+    return HostError("");
 }
 
 }  // namespace
 
-TEST_P(MalformedRecords, AreReportedWithModuleRecordAndField)
+TEST_P(MalformedRecords, AreReportedWithModuleRecordAndFieldByTheirCheck)
 {
-    const std::string message = error_of_starting(GetParam().module);
+    const HostError error = error_of_starting(GetParam().module);
+    const std::string message = error.what();
+    EXPECT_EQ(error.check(), GetParam().check) << message;
     ASSERT_FALSE(message.empty()) << "no error reported";
     EXPECT_EQ(message.rfind(std::string(GetParam().module) + ".gau: ", 0), 0u) << message;
     for (const std::string& part : GetParam().message_parts)
@@ -45,14 +48,23 @@ TEST_P(MalformedRecords, AreReportedWithModuleRecordAndField)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, MalformedRecords,
     ::testing::Values(
-        Malformed{"FixtureMouseNoEnd", {"mouse list record 3", "field kind", "unknown kind"}},
-        Malformed{"FixtureMouseOpenParent", {"mouse list record 5 (end of list)", "1 parent(s) still open"}},
-        Malformed{"FixtureMouseExtraEnd", {"mouse list record 4 (end of parent)", "never opened"}},
-        Malformed{"FixtureEmptyNextList", {"element root (static image), field next_list", "empty array"}},
-        Malformed{"FixtureUnknownType", {"element root.next_list[0], field type", "unknown element type 7"}},
-        Malformed{"FixtureMissingBitmap", {"element root.next_list[1] (icon), field resource_id", "bitmap 999"}},
+        Malformed{"FixtureMouseNoEnd", {"mouse list record 3", "field kind", "unknown kind"}, Check::mouse_list},
+        Malformed{"FixtureMouseOpenParent",
+                  {"mouse list record 5 (end of list)", "1 parent(s) still open"},
+                  Check::mouse_list},
+        Malformed{"FixtureMouseExtraEnd", {"mouse list record 4 (end of parent)", "never opened"}, Check::mouse_list},
+        Malformed{"FixtureEmptyNextList",
+                  {"element root (static image), field next_list", "empty array"},
+                  Check::tree_records},
+        Malformed{"FixtureUnknownType",
+                  {"element root.next_list[0], field type", "unknown element type 7"},
+                  Check::tree_records},
+        Malformed{"FixtureMissingBitmap",
+                  {"element root.next_list[1] (icon), field resource_id", "bitmap 999"},
+                  Check::tree_bitmaps},
         Malformed{"FixtureReadOnlyTable",
-                  {"element root.next_list[0] (needle), field table", "does not lie in a writable section"}}));
+                  {"element root.next_list[0] (needle), field table", "does not lie in a writable section"},
+                  Check::tree_records}));
 
 TEST(MalformedRecords, StopTheGaugeBeforeItRunsFurther)
 {
@@ -88,8 +100,9 @@ TEST(BadModules, GetOneClearMessage)
         WriteFile(file, "BM not a library", 16, &written, nullptr);
         CloseHandle(file);
     }
-    EXPECT_NE(message_of(not_a_library).find("not-a-library.gau: not a module the host can load: the file does not begin"),
-              std::string::npos);
+    EXPECT_NE(
+        message_of(not_a_library).find("not-a-library.gau: not a module the host can load: the file does not begin"),
+        std::string::npos);
     EXPECT_EQ(message_of(test_folder() + "fixtures\\NotAGauge.dll"),
               "NotAGauge.dll: not a gauge module: it exports no 'Linkage'");
     EXPECT_TRUE(host.gauges().empty());

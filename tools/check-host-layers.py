@@ -15,7 +15,7 @@ import re
 import sys
 
 # Lowest first: a layer may include only the ones before it and itself.
-LAYERS = ["last_chance", "simulator", "program", "frontend"]
+LAYERS = ["last_chance", "simulator", "program", "validation", "frontend"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -8,6 +8,9 @@
 #include "program/numbers.h"
 #include "program/panel.h"
 #include "simulator/system_text.h"
+#include "validation/checks.h"
+#include "validation/report_files.h"
+#include "validation/validation.h"
 
 namespace panelhost {
 
@@ -52,6 +55,14 @@ const ModeForm mode_forms[] = {
      "",
      nullptr,
      "every name --set and scenarios take, with its unit; with --out written to DIR/names.txt"},
+    {Mode::validate,
+     "--validate",
+     "--validate",
+     'v',
+     "GAUGE.gau... | DIR...",
+     nullptr,
+     "checks modules (a folder: its .gau files) and reports each finding by its check's ID; exit 0 all passed, 1 a "
+     "finding of error severity, 2 usage, 3 the validator failed, 4 nothing validated"},
     {Mode::compare,
      "--compare",
      "--compare",
@@ -73,8 +84,8 @@ constexpr std::size_t line_width = 100;
 
 constexpr unsigned bit(Mode mode) { return 1u << unsigned(mode); }
 constexpr unsigned pictures = bit(Mode::pictures), live = bit(Mode::live), describe = bit(Mode::describe);
-constexpr unsigned names = bit(Mode::names), compare = bit(Mode::compare);
-constexpr unsigned every_mode = pictures | live | describe | names | compare;
+constexpr unsigned names = bit(Mode::names), validate = bit(Mode::validate), compare = bit(Mode::compare);
+constexpr unsigned every_mode = pictures | live | describe | names | validate | compare;
 
 struct Option {
     const char* name;
@@ -93,6 +104,17 @@ bool whole(const Option& option, const std::string& text, long long& value, std:
     problem = std::string(option.name) + " needs a whole number from " + std::to_string(option.low) + " to " +
               std::to_string(option.high) + ", not '" + text + "'";
     return false;
+}
+
+// A check's ID, as the table of checks has it.
+bool check_id(const Option& option, const std::string& text, std::vector<std::string>& out, std::string& problem)
+{
+    if (!check_called(text)) {
+        problem = std::string(option.name) + ": no check called '" + text + "'";
+        return false;
+    }
+    out.push_back(text);
+    return true;
 }
 
 bool named(const Option& option, const std::string& text, const char* what, std::string& out, std::string& problem)
@@ -221,7 +243,7 @@ const std::vector<Option>& options()
              }},
         {.name = "--set",
          .value = "VAR=VALUE",
-         .modes = pictures | live | compare,
+         .modes = pictures | live | validate | compare,
          .repeats = true,
          .help = "hold a host variable, by id or name (oil_temperature_1=10166), at a raw value",
          .read =
@@ -325,10 +347,74 @@ const std::vector<Option>& options()
                  line.zoom = int(zoom);
                  return true;
              }},
+        {.name = "--level",
+         .value = "N",
+         .modes = validate,
+         .low = 1,
+         .high = highest_level,
+         .help = "the checks to run: 1, the file, no module code runs; 2, also loaded, its frame records; 3, also "
+                 "one lifecycle at cruise (install, initialize, update, draw, kill)",
+         .default_text = std::to_string(defaults.level),
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 long long level = 0;
+                 if (!whole(o, v, level, problem)) return false;
+                 line.level = int(level);
+                 return true;
+             }},
+        {.name = "--report",
+         .value = "FILE",
+         .modes = validate,
+         .repeats = true,
+         .help = "also write the result to FILE.json, or to FILE.xml as JUnit (a test case per check and module)",
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 std::string path;
+                 if (!named(o, v, "a file", path, problem)) return false;
+                 if (!is_report_file(path)) {
+                     problem = std::string(o.name) + " needs a file ending in .json or .xml, not '" + v + "'";
+                     return false;
+                 }
+                 line.reports.push_back(path);
+                 return true;
+             }},
+        {.name = "--only",
+         .value = "ID",
+         .modes = validate,
+         .repeats = true,
+         .help = "run that check and the others given so",
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 return check_id(o, v, line.only, problem);
+             }},
+        {.name = "--skip",
+         .value = "ID",
+         .modes = validate,
+         .repeats = true,
+         .help = "leave that check out",
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 return check_id(o, v, line.skip, problem);
+             }},
+        {.name = "--seed",
+         .value = "N",
+         .modes = validate,
+         .low = 0,
+         .high = UINT32_MAX,
+         .help = "the seed of the validator's random choices, printed to replay a run",
+         .default_text = std::to_string(defaults.seed),
+         .read =
+             [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
+                 long long seed = 0;
+                 if (!whole(o, v, seed, problem)) return false;
+                 line.seed = static_cast<unsigned long long>(seed);
+                 return true;
+             }},
         {.name = "--strict",
          .value = nullptr,
-         .modes = pictures | live,
-         .help = "refuse a panel file the simulator may read otherwise than meant: every warning an error",
+         .modes = pictures | live | validate,
+         .help = "every warning an error: a panel file the simulator may read otherwise than meant is refused; "
+                 "--validate fails on a finding of warning severity",
          .read = [](const Option&, const std::string&, CommandLine& line, std::string&) { return line.strict = true; }},
         {.name = "--verbose",
          .value = nullptr,
@@ -463,8 +549,15 @@ std::string usage_text(Mode mode)
         }
         row += " " + part;
     };
-    for (const auto& option : options())
-        if (option.modes & bit(mode)) add("[" + option_form(option) + "]" + (option.repeats ? "..." : ""));
+    for (const auto& option : options()) {
+        if (!(option.modes & bit(mode))) continue;
+        // Appended piece by piece: GCC 12 warns of an overlap (falsely) in
+        // "[" + a temporary once this is inlined.
+        std::string part = "[";
+        part += option_form(option);
+        part += option.repeats ? "]..." : "]";
+        add(part);
+    }
     if (*form.operands) add(form.operands);
     return text + row + "\n";
 }
@@ -486,7 +579,7 @@ std::string help_text()
         "  GAUGE.gau...    gauge modules, side by side (for the pictures, by default: default.cfg\n"
         "                  beside the program, else every .gau there)\n"
         "options, and the modes that take each (p: the pictures, l: --live, d: --describe, n: --names,\n"
-        "c: --compare):\n";
+        "v: --validate, c: --compare):\n";
     const std::size_t help_column = 28;
     for (const auto& option : options()) {
         std::string modes;

@@ -17,9 +17,9 @@ namespace panelhost {
 
 // What panelhost does: pictures of a run (no mode word), the panel in a
 // window (--live), the modules' reference pages (--describe), the list
-// of the host's names (--names) or one run through two builds of a gauge
-// (--compare).
-enum class Mode { pictures, live, describe, names, compare };
+// of the host's names (--names), the modules validated (--validate) or one
+// run through two builds of a gauge (--compare).
+enum class Mode { pictures, live, describe, names, validate, compare };
 
 // Everything a command line says, each field at its default until an
 // option sets it. The defaults stand here and nowhere else.
@@ -41,8 +41,13 @@ struct CommandLine {
     bool record = false;
     bool stats = false;
     bool verbose = false;
-    bool strict = false;  // --strict: a warning about the panel file is an error
-    bool help = false;    // --help: print help_text and do nothing else
+    bool strict = false;  // --strict: a warning about the panel file, or a validator's warning, is an error
+    // --validate
+    int level = 3;
+    std::vector<std::string> reports;  // --report, each a .json or .xml file
+    std::vector<std::string> only, skip;
+    unsigned long long seed = 0;
+    bool help = false;  // --help: print help_text and do nothing else
 };
 
 // Reads args (the command line after the program's name) into line.

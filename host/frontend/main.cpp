@@ -1,5 +1,5 @@
 // panelhost: loads gauge modules as the simulator does and runs them in one
-// of three modes, chosen by the command line (command_line.h, whose table
+// of its modes, chosen by the command line (command_line.h, whose table
 // holds every option and what --help says):
 //
 //   panelhost [options] [PANEL.cfg | GAUGE.gau...]   pictures of a run (picture_mode.h)
@@ -8,6 +8,7 @@
 //   panelhost --describe [--out DIR] GAUGE.gau...    the gauges' reference pages (describe_mode.h)
 //   panelhost --names [--out DIR]                    the host's names for variables and key events (names_mode.h)
 //   panelhost --compare [options] A.gau B.gau        one run through two builds of a gauge (compare_mode.h)
+//   panelhost --validate [options] GAUGE.gau...      the host's checks of any module, by ID (validate_mode.h)
 //
 // Names may hold any character the file system does: the command line is
 // read in UTF-16 and names are kept in UTF-8.
@@ -26,6 +27,7 @@
 #include "frontend/live_mode.h"
 #include "frontend/names_mode.h"
 #include "frontend/picture_mode.h"
+#include "frontend/validate_mode.h"
 #include "last_chance/last_chance.h"
 #include "simulator/panel_host.h"
 #include "simulator/running_gauge.h"
@@ -63,6 +65,7 @@ int main()
         if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
         if (line.mode == panelhost::Mode::names) return panelhost::names_mode(line);
         if (line.mode == panelhost::Mode::compare) return panelhost::compare_mode(line);
+        if (line.mode == panelhost::Mode::validate) return panelhost::validate_mode(line);
         return panelhost::picture_mode(line);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "panelhost: out of memory: the panel needs more than the host can allocate\n");

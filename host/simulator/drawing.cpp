@@ -75,7 +75,8 @@ int placed(std::int64_t wanted, std::int64_t rest, int size, int frame)
 
 void Gauge::draw_elements()
 {
-    if (elements_.empty()) throw HostError(describe("draw_elements", "called before the elements were installed"));
+    if (elements_.empty())
+        throw HostError(Check::call_order, describe("draw_elements", "called before the elements were installed"));
     // The frame spans the background where it is placed: a face drawn at
     // (9, 0) shows whole, with the gauge's left strip left empty.
     // A background placed entirely left of or above the gauge is drawn at

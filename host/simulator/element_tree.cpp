@@ -57,13 +57,14 @@ void Gauge::install_elements(std::uint32_t resource_handle)
             for (int i = 0; i < icon->icon_count; ++i) {
                 Image image;
                 if (!load_bitmap(module, record->resource_id + 3 * i, image, why))
-                    throw HostError(describe(name + ", field resource_id", why + " (image " + std::to_string(i) + ")"));
+                    throw HostError(Check::tree_bitmaps,
+                                    describe(name + ", field resource_id", why + " (image " + std::to_string(i) + ")"));
                 element->images.push_back(std::move(image));
             }
         } else if (record->type != element_string) {
             Image image;
             if (!load_bitmap(module, record->resource_id, image, why))
-                throw HostError(describe(name + ", field resource_id", why));
+                throw HostError(Check::tree_bitmaps, describe(name + ", field resource_id", why));
             element->images.push_back(std::move(image));
         }
         if (record->type == element_needle) {

@@ -12,9 +12,11 @@ std::string Gauge::describe(const std::string& record, const std::string& proble
     return fault_text(module_name_, record, problem);
 }
 
-void Gauge::fail(const std::string& message)
+void Gauge::fail(const std::string& message, Check check)
 {
-    if (pending_error_.empty()) pending_error_ = message;
+    if (!pending_error_.empty()) return;
+    pending_error_ = message;
+    pending_check_ = check;
 }
 
 // "0x6f001234 (Module.gau + 0x00001234)", or the address alone outside it.
@@ -28,10 +30,10 @@ std::string Gauge::where_in_module(std::uint32_t address) const
 
 void Gauge::call_module(Routine routine, ModuleCode call)
 {
-    if (failed()) throw HostError(pending_error_);
+    if (failed()) throw HostError(pending_check_, pending_error_);
     set_module_control_word(x87_control_word_for(host_.module_x87_mode()));
     run_module_code(routine, call);
-    if (failed()) throw HostError(pending_error_);
+    if (failed()) throw HostError(pending_check_, pending_error_);
 }
 
 bool Gauge::run_module_code(Routine routine, ModuleCode call)
@@ -45,13 +47,15 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
         if (take_thread_fault(image().base, fault))
             fail(describe(routine.text(),
                           "a thread the module started faulted at " + where_in_module(fault.address) + ": " +
-                              fault_description(fault)));
+                              fault_description(fault)),
+                 Check::module_fault);
         return !failed();
     }
     set_x87_control_word(control_word);
     running.reinstate();
     fail(describe(routine.text(),
-                  "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)));
+                  "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)),
+         Check::module_fault);
     return false;
 }
 
@@ -68,14 +72,16 @@ void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
                       "the module's code returned with the stack pointer " +
                           std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
                           " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
-                          " where it was: it popped the wrong amount or wrecked its frame"));
+                          " where it was: it popped the wrong amount or wrecked its frame"),
+             Check::module_fault);
         return;
     }
     if (const std::uint16_t pending = anomalies.x87_pending()) {
         fail(describe(routine.text(),
                       "the module's code returned with the x87 exception flags " + x87_exception_names(pending) +
                           " raised, which the control word it ran with (" + address_text(anomalies.control_set) +
-                          ") unmasks: the caller's next x87 instruction would fault"));
+                          ") unmasks: the caller's next x87 instruction would fault"),
+             Check::module_fault);
         return;
     }
     if (warned_x87_) return;

@@ -104,7 +104,7 @@ public:
         try {
             work();
         } catch (const HostError& error) {
-            fail(error.what());
+            fail(error.what(), error.check());
         } catch (const std::bad_alloc&) {
             fail(module_name_ + ": the host ran out of memory for what the module hands it");
         }
@@ -118,8 +118,9 @@ public:
     void register_mouse_list(gaugekit::MouseRect* list);
     void unregister_mouse_list(gaugekit::MouseRect* list);
 
-    // Keeps the first fault found in the module; the gauge runs no further.
-    void fail(const std::string& message);
+    // Keeps the first fault found in the module, and the check that found
+    // it; the gauge runs no further.
+    void fail(const std::string& message, Check check = Check::unnamed);
     bool failed() const { return !pending_error_.empty(); }
     // Whether module code left the floating-point setting changed and the
     // host set it back (and warned, once).
@@ -156,7 +157,7 @@ private:
     auto call_back(Routine routine, Call call)
     {
         decltype(call()) result{};
-        if (!run_module_code(routine, [&] { result = call(); })) throw HostError(pending_error_);
+        if (!run_module_code(routine, [&] { result = call(); })) throw HostError(pending_check_, pending_error_);
         return result;
     }
 
@@ -193,6 +194,7 @@ private:
     std::optional<std::int32_t> last_mouse_result_;
 
     std::string pending_error_;
+    Check pending_check_ = Check::unnamed;
     bool warned_x87_ = false;
 };
 

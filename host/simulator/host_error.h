@@ -3,13 +3,22 @@
 #include <stdexcept>
 #include <string>
 
+#include "simulator/check.h"
+
 namespace panelhost {
 
 // What the host reports about a module it cannot run: one clear message
-// naming the module, the record and the field.
+// naming the module, the record and the field, and the check that refused
+// it.
 class HostError : public std::runtime_error {
 public:
     explicit HostError(const std::string& message) : std::runtime_error(message) {}
+    HostError(Check check, const std::string& message) : std::runtime_error(message), check_(check) {}
+
+    Check check() const { return check_; }
+
+private:
+    Check check_ = Check::unnamed;
 };
 
 inline std::string address_text(unsigned long value)

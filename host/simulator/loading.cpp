@@ -41,26 +41,6 @@ private:
     HANDLE handle_;
 };
 
-std::vector<std::uint8_t> read_whole_file(const std::string& name, const std::string& path)
-{
-    FileHandle file(CreateFileW(
-        to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-        throw HostError(name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size))
-        throw HostError(name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
-    if (size.QuadPart > LONGLONG(max_module_image_size))
-        throw HostError(name + ": not a module the host can load: the file's " + std::to_string(size.QuadPart) +
-                        " bytes are above the limit of " + std::to_string(max_module_image_size));
-    std::vector<std::uint8_t> bytes(std::size_t(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() &&
-        (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
-        throw HostError(name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
-    return bytes;
-}
-
 // The libraries a module imports from, loaded ahead of it so that a missing
 // one is named; released once the module holds its own references.
 class ImportedLibraries {
@@ -70,8 +50,9 @@ public:
         for (const std::string& library : libraries) {
             HMODULE handle = LoadLibraryExW(to_wide(library).c_str(), nullptr, 0);
             if (!handle)
-                throw HostError(name + ": cannot be loaded: it imports from " + library +
-                                ", which cannot be loaded: " + system_message(GetLastError(), library));
+                throw HostError(Check::module_load,
+                                name + ": cannot be loaded: it imports from " + library +
+                                    ", which cannot be loaded: " + system_message(GetLastError(), library));
             handles_.push_back(handle);
         }
     }
@@ -92,6 +73,30 @@ std::string fault_while(const std::string& name, const char* what, const Fault& 
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> read_module_bytes(const std::string& name, const std::string& path)
+{
+    FileHandle file(CreateFileW(
+        to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        throw HostError(Check::module_file,
+                        name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size))
+        throw HostError(Check::module_file,
+                        name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
+    if (size.QuadPart > LONGLONG(max_module_image_size))
+        throw HostError(Check::module_file,
+                        name + ": not a module the host can load: the file's " + std::to_string(size.QuadPart) +
+                            " bytes are above the limit of " + std::to_string(max_module_image_size));
+    std::vector<std::uint8_t> bytes(std::size_t(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
+        throw HostError(Check::module_file,
+                        name + ": cannot be read: " + path + ": " + system_message(GetLastError(), path));
+    return bytes;
+}
 
 std::size_t PanelHost::module_limit_ = max_loaded_modules;
 
@@ -119,7 +124,7 @@ Gauge& PanelHost::load(const std::string& path)
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
     check_module_limit(gauges_.size(), path);
-    const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
+    const std::vector<std::uint8_t> bytes = read_module_bytes(name, path);
     const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());
     const ImportedLibraries libraries(name, file.imported_libraries);
 
@@ -134,9 +139,10 @@ Gauge& PanelHost::load(const std::string& path)
     };
     const bool loaded = call_protected(load, fault);
     SetErrorMode(previous_mode);
-    if (!loaded) throw HostError(fault_while(name, "the system loaded it", fault));
+    if (!loaded) throw HostError(Check::module_load, fault_while(name, "the system loaded it", fault));
     if (!module)
-        throw HostError(name + ": cannot be loaded as a 32-bit Windows library: " + system_message(error, path));
+        throw HostError(Check::module_load,
+                        name + ": cannot be loaded as a 32-bit Windows library: " + system_message(error, path));
 
     for (const auto& gauge : gauges_) {
         if (gauge->module_handle() == module) {
@@ -153,7 +159,8 @@ Gauge& PanelHost::load(const std::string& path)
             linkage = reinterpret_cast<void*>(GetProcAddress(module, "Linkage"));
             import_table = reinterpret_cast<void*>(GetProcAddress(module, "ImportTable"));
         };
-        if (!call_protected(look_up, fault)) throw HostError(fault_while(name, "its exports were looked up", fault));
+        if (!call_protected(look_up, fault))
+            throw HostError(Check::module_load, fault_while(name, "its exports were looked up", fault));
         gauges_.push_back(std::make_unique<Gauge>(*this,
                                                   name,
                                                   module,

@@ -24,6 +24,7 @@ constexpr std::size_t max_imported_libraries = 64, max_imports_per_library = 409
 enum Directory {
     exports = 0,
     imports = 1,
+    resources = 2,
     certificates = 4,
     base_relocations = 5,
     thread_local_storage = 9,
@@ -46,12 +47,7 @@ const char* const directory_names[max_directories] = {"export",
                                                       "runtime header",
                                                       "reserved"};
 
-struct Section {
-    std::string name;
-    std::uint32_t start = 0, size = 0;  // in the image
-    std::uint32_t raw_offset = 0, raw_size = 0;
-    std::uint32_t flags = 0;
-};
+using Section = FileSection;
 
 std::string hex(std::uint64_t value) { return address_text(static_cast<unsigned long>(value)); }
 
@@ -66,8 +62,9 @@ std::string shown(const std::string& name)
 
 class Reader {
 public:
-    Reader(const std::string& module_name, const std::uint8_t* bytes, std::size_t size)
-        : module_(module_name), bytes_(bytes), size_(size)
+    // A gauge module must export both records; a library need not.
+    Reader(const std::string& module_name, const std::uint8_t* bytes, std::size_t size, bool gauge_module)
+        : module_(module_name), bytes_(bytes), size_(size), gauge_module_(gauge_module)
     {
     }
 
@@ -77,11 +74,15 @@ public:
         read_sections();
         read_directories();
         ModuleFile file;
+        file.image_base = image_base_;
         read_exports(file);
         if (directory(thread_local_storage).rva != 0 || directory(thread_local_storage).size != 0)
             fail("it has a thread-local storage directory, whose callbacks would run its code while it loads");
         read_imports(file);
-        read_relocations();
+        file.relocation_count = read_relocations();
+        file.sections = sections_;
+        file.resources = directory(resources).rva;
+        file.resources_size = directory(resources).size;
         return file;
     }
 
@@ -90,9 +91,9 @@ private:
         std::uint32_t rva = 0, size = 0;
     };
 
-    [[noreturn]] void fail(const std::string& problem) const
+    [[noreturn]] void fail(const std::string& problem, Check check = Check::module_file) const
     {
-        throw HostError(module_ + ": not a module the host can load: " + problem);
+        throw HostError(check, module_ + ": not a module the host can load: " + problem);
     }
 
     // ---- The file's bytes ----
@@ -181,6 +182,7 @@ private:
         if (file_u16(optional_) != optional_magic_32)
             fail("its optional header is not a 32-bit one (magic " + hex(file_u16(optional_)) + ")");
         entry_point_ = file_u32(optional_ + 16);
+        image_base_ = file_u32(optional_ + 28);
         section_alignment_ = file_u32(optional_ + 32);
         file_alignment_ = file_u32(optional_ + 36);
         image_size_ = file_u32(optional_ + 56);
@@ -277,7 +279,7 @@ private:
     void read_exports(ModuleFile& file)
     {
         const Entry d = directory(exports);
-        if (d.rva == 0) throw HostError(module_ + ": not a gauge module: it exports no 'Linkage'");
+        if (d.rva == 0) return require_exports(file);
         if (d.size < export_directory_size)
             fail("its export directory (" + std::to_string(d.size) + " bytes) is shorter than 40 bytes");
         const Section& s = readable(d.rva, export_directory_size, "its export directory");
@@ -296,28 +298,41 @@ private:
         const Section& os = readable(ordinals, 2ull * name_count, "its table of export ordinals");
         for (std::uint32_t i = 0; i < name_count; ++i) {
             const std::string name = name_at(image_u32(ns, names + 4 * i), "export name " + std::to_string(i));
+            file.exported_names.push_back(name);
             const bool linkage = name == "Linkage", import_table = name == "ImportTable";
             if (!linkage && !import_table) continue;
             const std::uint32_t index = image_u16(os, ordinals + 2 * i);
             if (index >= function_count)
                 fail("export '" + name + "' has ordinal index " + std::to_string(index) + ", past its " +
-                     std::to_string(function_count) + " exports");
+                         std::to_string(function_count) + " exports",
+                     Check::module_exports);
             const std::uint32_t rva = image_u32(fs, functions + 4 * index);
             if (rva >= d.rva && rva - d.rva < d.size)
-                fail("export '" + name + "' is forwarded to another library, not a record of the module");
+                fail("export '" + name + "' is forwarded to another library, not a record of the module",
+                     Check::module_exports);
             const std::size_t size = linkage ? sizeof(gaugekit::ModuleLinkage) : 2 * sizeof(gaugekit::ImportEntry);
             const Section* record = section_of(rva, size);
             if (!record)
                 fail("export '" + name + "' (" + std::to_string(size) + " bytes at " + hex(rva) +
-                     ") does not lie in one section");
+                         ") does not lie in one section",
+                     Check::module_exports);
             if ((record->flags & (section_executable | section_code)) || !(record->flags & section_readable) ||
                 !(record->flags & section_writable))
                 fail("export '" + name + "' lies in section " + record->name +
-                     ", which is not readable and writable data");
+                         ", which is not readable and writable data",
+                     Check::module_exports);
             (linkage ? file.linkage : file.import_table) = rva;
         }
-        if (!file.linkage) throw HostError(module_ + ": not a gauge module: it exports no 'Linkage'");
-        if (!file.import_table) throw HostError(module_ + ": not a gauge module: it exports no 'ImportTable'");
+        require_exports(file);
+    }
+
+    void require_exports(const ModuleFile& file) const
+    {
+        if (!gauge_module_) return;
+        if (!file.linkage)
+            throw HostError(Check::module_exports, module_ + ": not a gauge module: it exports no 'Linkage'");
+        if (!file.import_table)
+            throw HostError(Check::module_exports, module_ + ": not a gauge module: it exports no 'ImportTable'");
     }
 
     void read_imports(ModuleFile& file)
@@ -332,20 +347,20 @@ private:
             if (file.imported_libraries.size() == max_imported_libraries)
                 fail("it imports from more than " + std::to_string(max_imported_libraries) + " libraries");
             const std::string library = name_at(name, "an imported library's name");
-            const std::string what = shown(library);
             for (char c : library)
                 if (c == '/' || c == '\\' || c == ':' || std::uint8_t(c) < 0x20)
                     fail("it imports from '" + shown(library) + "', which is not a library's file name");
-            read_thunks(what, lookup ? lookup : bound, bound);
+            read_thunks(library, lookup ? lookup : bound, bound, file.imported_functions);
             file.imported_libraries.push_back(library);
         }
     }
 
     // The names a library's imports are looked up by, and the table the
     // loader writes their addresses into, one entry each.
-    void read_thunks(const std::string& library, std::uint32_t lookup, std::uint32_t bound)
+    void read_thunks(const std::string& library, std::uint32_t lookup, std::uint32_t bound,
+                     std::vector<ImportedFunction>& functions)
     {
-        const std::string what = "the imports from " + library;
+        const std::string what = "the imports from " + shown(library);
         for (std::uint32_t i = 0;; ++i) {
             if (i == max_imports_per_library)
                 fail(what + " number more than " + std::to_string(max_imports_per_library));
@@ -353,16 +368,22 @@ private:
             readable(bound + 4ull * i, 4, what + " (their address table)");
             const std::uint32_t thunk = image_u32(s, lookup + 4 * i);
             if (thunk == 0) return;
-            if (thunk & 0x80000000u) continue;  // by ordinal
+            const std::uint32_t entry = lookup + 4 * i;
+            if (thunk & 0x80000000u) {
+                functions.push_back({library, "", thunk & 0xFFFFu, entry});
+                continue;
+            }
             readable(thunk, 2, what);
-            name_at(thunk + 2, "an import's name from " + library);
+            functions.push_back({library, name_at(thunk + 2, "an import's name from " + shown(library)), 0, entry});
         }
     }
 
-    void read_relocations() const
+    // Returns how many addresses they change.
+    std::uint32_t read_relocations() const
     {
         const Entry d = directory(base_relocations);
-        if (d.rva == 0) return;
+        if (d.rva == 0) return 0;
+        std::uint32_t count = 0;
         const std::string what = "its base relocations";
         const Section& s = readable(d.rva, d.size, what);
         for (std::uint64_t at = d.rva; at < std::uint64_t(d.rva) + d.size;) {
@@ -382,16 +403,19 @@ private:
                 if (!section_of(std::uint64_t(page) + (value & 0xFFF), 4))
                     fail(what + ": the block at " + hex(at) + " changes " + hex(page + (value & 0xFFF)) +
                          ", outside every section");
+                ++count;
             }
             at += block;
         }
+        return count;
     }
 
     const std::string& module_;
     const std::uint8_t* bytes_;
     std::size_t size_;
+    bool gauge_module_;
     std::size_t optional_ = 0, section_table_ = 0;
-    std::uint32_t section_count_ = 0, entry_point_ = 0, section_alignment_ = 0, file_alignment_ = 0;
+    std::uint32_t section_count_ = 0, entry_point_ = 0, image_base_ = 0, section_alignment_ = 0, file_alignment_ = 0;
     std::uint32_t image_size_ = 0, headers_size_ = 0;
     std::vector<Entry> directories_;
     std::vector<Section> sections_;
@@ -399,9 +423,14 @@ private:
 
 }  // namespace
 
+ModuleFile read_library_file(const std::string& module_name, const std::uint8_t* bytes, std::size_t size)
+{
+    return Reader(module_name, bytes, size, false).read();
+}
+
 ModuleFile read_module_file(const std::string& module_name, const std::uint8_t* bytes, std::size_t size)
 {
-    return Reader(module_name, bytes, size).read();
+    return Reader(module_name, bytes, size, true).read();
 }
 
 }  // namespace panelhost

@@ -29,7 +29,8 @@ void Gauge::install_mouse_list(MouseRect* list, ImageSize* size)
 void Gauge::register_mouse_list(MouseRect* list)
 {
     if (list != mouse_list_)
-        throw HostError(describe("register_mouse_list", "registers a mouse list that was never installed"));
+        throw HostError(Check::call_order,
+                        describe("register_mouse_list", "registers a mouse list that was never installed"));
     mouse_registered_ = true;
 }
 

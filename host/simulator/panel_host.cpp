@@ -102,7 +102,8 @@ Gauge* PanelHost::gauge_with_root(const char* service, gaugekit::ElementHeader* 
         if (gauge->root() == root) return gauge.get();
     if (Gauge* running = RunningGauge::current())
         running->fail(
-            running->describe(service, "called with " + address(root) + ", which is not the gauge's root element"));
+            running->describe(service, "called with " + address(root) + ", which is not the gauge's root element"),
+            Check::call_order);
     return nullptr;
 }
 
@@ -113,7 +114,8 @@ Gauge* PanelHost::gauge_with_header(const char* service, gaugekit::GaugeHeader* 
         if (&gauge->header() == header) return gauge.get();
     if (Gauge* running = RunningGauge::current())
         running->fail(
-            running->describe(service, "called with " + address(header) + ", which is not the gauge's header"));
+            running->describe(service, "called with " + address(header) + ", which is not the gauge's header"),
+            Check::call_order);
     return nullptr;
 }
 
@@ -123,7 +125,7 @@ void PanelHost::bind_variable(gaugekit::ModuleVar* var)
         try {
             running->validator().check_module_var("initialize_var", var);
         } catch (const HostError& error) {
-            running->fail(error.what());
+            running->fail(error.what(), error.check());
             return;
         }
     }
@@ -140,16 +142,17 @@ void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
         try {
             running->validator().check_module_var("lookup_var", var);
         } catch (const HostError& error) {
-            running->fail(error.what());
+            running->fail(error.what(), error.check());
             return;
         }
     }
     if (search_from_last(bound_vars_, last_bound_, [&](const gaugekit::ModuleVar* bound) { return bound == var; }) ==
         bound_vars_.size()) {
         if (running)
-            running->fail(running->describe(
-                "lookup_var",
-                "ModuleVar of host variable " + std::to_string(var->id) + " was never bound by initialize_var"));
+            running->fail(running->describe("lookup_var",
+                                            "ModuleVar of host variable " + std::to_string(var->id) +
+                                                " was never bound by initialize_var"),
+                          Check::call_order);
         return;
     }
     var->previous_value = var->value;

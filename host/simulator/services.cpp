@@ -132,7 +132,8 @@ ServiceResult __stdcall unused()
     const std::string name = "slot " + std::to_string(slot);
     host().record(name.c_str(), {});
     if (Gauge* gauge = RunningGauge::current())
-        gauge->fail(gauge->describe(name, "the module called a service slot the host does not offer"));
+        gauge->fail(gauge->describe(name, "the module called a service slot the host does not offer"),
+                    Check::call_order);
     return 0;
 }
 

@@ -92,15 +92,16 @@ Validator::Validator(std::string module_name, ModuleImage image)
 {
 }
 
-void Validator::fail(const std::string& record, const std::string& problem) const
+void Validator::fail(Check check, const std::string& record, const std::string& problem) const
 {
-    throw HostError(fault_text(module_name_, record, problem));
+    throw HostError(check, fault_text(module_name_, record, problem));
 }
 
 // A record the host writes may share its bytes with no other record: what
 // the host stores there would change a record it reads, or be changed by
 // the module's next write to its own.
-void Validator::check_overlaps(const Region& region, const std::vector<const std::vector<Region>*>& others) const
+void Validator::check_overlaps(Check check, const Region& region,
+                               const std::vector<const std::vector<Region>*>& others) const
 {
     auto range = [](const Region& r) { return address_text(r.start) + " to " + address_text(r.start + r.size - 1); };
     for (const auto* set : others) {
@@ -112,7 +113,8 @@ void Validator::check_overlaps(const Region& region, const std::vector<const std
                 continue;
             const Region& subject = region.written ? region : other;
             const Region& object = region.written ? other : region;
-            fail(subject.record,
+            fail(check,
+                 subject.record,
                  subject.what + " (" + range(subject) + ") overlaps " + object.what + " (" + range(object) + ")");
         }
     }
@@ -122,27 +124,36 @@ void Validator::check_overlaps(const Region& region, const std::vector<const std
 
 GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_table)
 {
-    if (!linkage) throw HostError(module_name_ + ": not a gauge module: it exports no 'Linkage'");
-    if (!import_table) throw HostError(module_name_ + ": not a gauge module: it exports no 'ImportTable'");
-    if (!image_.holds(linkage, sizeof *linkage)) fail("Linkage", "does not lie in the module");
-    if (!aligned(linkage)) fail("Linkage", misaligned(linkage));
-    if (!image_.holds(import_table, 2 * sizeof *import_table)) fail("ImportTable", "does not lie in the module");
-    if (!aligned(import_table)) fail("ImportTable", misaligned(import_table));
+    if (!linkage)
+        throw HostError(Check::module_exports, module_name_ + ": not a gauge module: it exports no 'Linkage'");
+    if (!import_table)
+        throw HostError(Check::module_exports, module_name_ + ": not a gauge module: it exports no 'ImportTable'");
+    if (!image_.holds(linkage, sizeof *linkage)) fail(Check::frame_records, "Linkage", "does not lie in the module");
+    if (!aligned(linkage)) fail(Check::frame_records, "Linkage", misaligned(linkage));
+    if (!image_.holds(import_table, 2 * sizeof *import_table))
+        fail(Check::frame_records, "ImportTable", "does not lie in the module");
+    if (!aligned(import_table)) fail(Check::frame_records, "ImportTable", misaligned(import_table));
     if (import_table[0].id != panel_services_import_id)
-        fail("ImportTable[0], field id",
+        fail(Check::frame_services_entry,
+             "ImportTable[0], field id",
              "is " + std::to_string(import_table[0].id) + ", not the panel services entry 15");
     if (!image_.writable(&import_table[0].table, sizeof import_table[0].table))
-        fail("ImportTable[0], field table",
+        fail(Check::frame_services_entry,
+             "ImportTable[0], field table",
              "does not lie in a writable section, and the host stores its services table there");
     GaugeHeader* header = linkage->gauges[0];
-    if (!header) fail("Linkage, field gauges", "lists no gauge header");
-    if (!image_.holds(header, sizeof *header)) fail("Linkage.gauges[0]", "does not lie in the module");
-    if (!aligned(header)) fail("Linkage.gauges[0]", misaligned(header));
+    if (!header) fail(Check::frame_records, "Linkage, field gauges", "lists no gauge header");
+    if (!image_.holds(header, sizeof *header))
+        fail(Check::frame_records, "Linkage.gauges[0]", "does not lie in the module");
+    if (!aligned(header)) fail(Check::frame_records, "Linkage.gauges[0]", misaligned(header));
     if (!image_.holds(header->elements, sizeof *header->elements))
-        fail("gauge header, field elements", "does not point at a root element variable in the module");
-    if (!aligned(header->elements)) fail("gauge header, field elements", misaligned(header->elements));
+        fail(Check::frame_records,
+             "gauge header, field elements",
+             "does not point at a root element variable in the module");
+    if (!aligned(header->elements))
+        fail(Check::frame_records, "gauge header, field elements", misaligned(header->elements));
     if (!image_.holds(*header->elements, sizeof(ElementHeader)))
-        fail("gauge header, field elements", "the root element does not lie in the module");
+        fail(Check::frame_records, "gauge header, field elements", "the root element does not lie in the module");
     const std::pair<const char*, const void*> routines[] = {
         {"query", code_address(header->query)},
         {"install", code_address(header->install)},
@@ -154,9 +165,13 @@ GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_
     };
     for (const auto& [field, routine] : routines) {
         if (!image_.holds(routine, 1))
-            fail(std::string("gauge header, field ") + field, "the routine does not lie in the module");
+            fail(Check::frame_routines,
+                 std::string("gauge header, field ") + field,
+                 "the routine does not lie in the module");
         if (!image_.executable(routine))
-            fail(std::string("gauge header, field ") + field, "the routine does not lie in an executable section");
+            fail(Check::frame_routines,
+                 std::string("gauge header, field ") + field,
+                 "the routine does not lie in an executable section");
     }
 
     frame_regions_ = {
@@ -173,7 +188,7 @@ GaugeHeader* Validator::check_frame(ModuleLinkage* linkage, ImportEntry* import_
     if (image_.resources_size != 0)
         frame_regions_.push_back(
             {image_.resources, image_.resources_size, "resources", "the module's resources", false, frame_record});
-    for (const Region& region : frame_regions_) check_overlaps(region, {&frame_regions_});
+    for (const Region& region : frame_regions_) check_overlaps(Check::frame_overlap, region, {&frame_regions_});
     return header;
 }
 
@@ -183,8 +198,10 @@ void Validator::check_failures(const std::string& record, const FailureRecord* f
 {
     for (int i = 0;; ++i) {
         if (i == max_list_length || !image_.holds(failures + i, sizeof *failures))
-            fail(record + ", field failures", "the failure list has no record with key 0 to end it");
-        if (!aligned(failures)) fail(record + ", field failures", misaligned(failures));
+            fail(Check::tree_records,
+                 record + ", field failures",
+                 "the failure list has no record with key 0 to end it");
+        if (!aligned(failures)) fail(Check::tree_records, record + ", field failures", misaligned(failures));
         if (failures[i].key == 0) {
             tree_regions_.push_back({at(failures),
                                      (i + 1) * sizeof *failures,
@@ -201,9 +218,10 @@ void Validator::check_failures(const std::string& record, const FailureRecord* f
 void Validator::check_callback(const std::string& record, const char* field, const void* routine) const
 {
     if (!routine) return;
-    if (!image_.holds(routine, 1)) fail(record + ", field " + field, "the callback does not lie in the module");
+    if (!image_.holds(routine, 1))
+        fail(Check::tree_records, record + ", field " + field, "the callback does not lie in the module");
     if (!image_.executable(routine))
-        fail(record + ", field " + field, "the callback does not lie in an executable section");
+        fail(Check::tree_records, record + ", field " + field, "the callback does not lie in an executable section");
 }
 
 // The bitmaps first to first + 3 * (count - 1) must all be resource numbers.
@@ -211,7 +229,8 @@ void Validator::check_bitmap_ids(const std::string& record, std::int64_t first, 
 {
     const std::int64_t last = first + 3 * (count - 1);
     if (first < 1 || last > max_resource_id)
-        fail(record + ", field resource_id",
+        fail(Check::tree_records,
+             record + ", field resource_id",
              count == 1 ? std::to_string(first) + " is not a resource number from 1 to 65535"
                         : "bitmaps " + std::to_string(first) + " to " + std::to_string(last) +
                               " are not all resource numbers from 1 to 65535");
@@ -220,18 +239,25 @@ void Validator::check_bitmap_ids(const std::string& record, std::int64_t first, 
 void Validator::check_element(ElementHeader* element, const std::string& path, std::vector<TreeEntry>& found)
 {
     if (!image_.holds(element, sizeof *element))
-        fail("element " + path, "the record at " + address(element) + " does not lie in the module");
-    if (!aligned(element)) fail("element " + path, misaligned(element));
+        fail(Check::tree_records,
+             "element " + path,
+             "the record at " + address(element) + " does not lie in the module");
+    if (!aligned(element)) fail(Check::tree_records, "element " + path, misaligned(element));
     const std::size_t size = record_size(element->type);
-    if (size == 0) fail("element " + path + ", field type", "unknown element type " + std::to_string(element->type));
+    if (size == 0)
+        fail(Check::tree_records,
+             "element " + path + ", field type",
+             "unknown element type " + std::to_string(element->type));
     const std::string name = element_name(path, element);
-    if (!image_.holds(element, size)) fail(name, "the record runs past the module's end");
+    if (!image_.holds(element, size)) fail(Check::tree_records, name, "the record runs past the module's end");
     if (!image_.writable(element, size))
-        fail(name, "the record does not lie in a writable section, and the host writes its fields");
+        fail(
+            Check::tree_records, name, "the record does not lie in a writable section, and the host writes its fields");
     for (const TreeEntry& seen : found)
-        if (seen.record == element) fail(name, "is listed twice in the tree (also as " + seen.path + ")");
+        if (seen.record == element)
+            fail(Check::tree_records, name, "is listed twice in the tree (also as " + seen.path + ")");
     if (found.size() == max_elements)
-        fail(name, "the tree has more than " + std::to_string(max_elements) + " elements");
+        fail(Check::tree_records, name, "the tree has more than " + std::to_string(max_elements) + " elements");
     found.push_back({element, path});
     tree_regions_.push_back({at(element), size, name, "the record of " + name, true, element_record});
 
@@ -243,15 +269,17 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
         auto* needle = reinterpret_cast<NeedleElement*>(element);
         check_bitmap_ids(name, element->resource_id, 1);
         if (needle->table_size < 2 || needle->table_size > max_list_length)
-            fail(name + ", field table_size",
+            fail(Check::tree_records,
+                 name + ", field table_size",
                  std::to_string(needle->table_size) + " points; a calibration table has 2 to " +
                      std::to_string(max_list_length));
         const std::size_t table_bytes = std::size_t(needle->table_size) * sizeof(NonlinearityPoint);
         if (!image_.holds(needle->table, table_bytes))
-            fail(name + ", field table", "the calibration table does not lie in the module");
-        if (!aligned(needle->table)) fail(name + ", field table", misaligned(needle->table));
+            fail(Check::tree_records, name + ", field table", "the calibration table does not lie in the module");
+        if (!aligned(needle->table)) fail(Check::tree_records, name + ", field table", misaligned(needle->table));
         if (!image_.writable(needle->table, table_bytes))
-            fail(name + ", field table",
+            fail(Check::tree_records,
+                 name + ", field table",
                  "the calibration table does not lie in a writable section, and the host writes its angles");
         const std::int64_t pivot = (std::int64_t(element->position.x) << 32) | std::uint32_t(element->position.y);
         tree_regions_.push_back({at(needle->table),
@@ -268,7 +296,7 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
         auto* icon = reinterpret_cast<IconElement*>(element);
         check_callback(name, "callback", code_address(icon->callback));
         if (icon->icon_count < 1 || icon->icon_count > max_icon_images)
-            fail(name + ", field icon_count", std::to_string(icon->icon_count) + " images");
+            fail(Check::tree_records, name + ", field icon_count", std::to_string(icon->icon_count) + " images");
         check_bitmap_ids(name, element->resource_id, icon->icon_count);
         break;
     }
@@ -287,10 +315,13 @@ void Validator::check_element(ElementHeader* element, const std::string& path, s
     const std::string list_name = name + ", field next_list";
     for (int i = 0;; ++i) {
         if (i == max_list_length || !image_.holds(list + i, sizeof *list))
-            fail(list_name, "the array has no null pointer to end it");
-        if (!aligned(list)) fail(list_name, misaligned(list));
+            fail(Check::tree_records, list_name, "the array has no null pointer to end it");
+        if (!aligned(list)) fail(Check::tree_records, list_name, misaligned(list));
         if (!list[i]) {
-            if (i == 0) fail(list_name, "points at an empty array; an element without children has a null next_list");
+            if (i == 0)
+                fail(Check::tree_records,
+                     list_name,
+                     "points at an empty array; an element without children has a null next_list");
             tree_regions_.push_back(
                 {at(list), (i + 1) * sizeof *list, list_name, "the next_list of " + name, false, child_list});
             return;
@@ -306,11 +337,13 @@ std::vector<TreeEntry> Validator::check_element_tree(ElementHeader* root)
     try {
         check_element(root, "root", found);
         if (root->type != element_static_image)
-            fail("element root",
+            fail(Check::tree_records,
+                 "element root",
                  "the root element must be a static image, not a " + std::string(type_name(root->type)));
         for (const Region& region : tree_regions_)
             if (region.written)
-                check_overlaps(region, {&frame_regions_, &tree_regions_, &mouse_regions_, &var_regions_});
+                check_overlaps(
+                    Check::tree_overlap, region, {&frame_regions_, &tree_regions_, &mouse_regions_, &var_regions_});
     } catch (...) {
         tree_regions_.clear();
         throw;
@@ -324,23 +357,26 @@ void Validator::check_image_size(const ImageSize* size, const std::vector<std::u
 {
     for (const auto& element : elements)
         if (size == reinterpret_cast<const ImageSize*>(&element->image_record.width)) return;
-    fail("install_mouse_list", "the image size at " + address(size) + " is not that of an image the host installed");
+    fail(Check::mouse_list,
+         "install_mouse_list",
+         "the image size at " + address(size) + " is not that of an image the host installed");
 }
 
 void Validator::check_mouse_list(const MouseRect* list)
 {
     mouse_regions_.clear();
-    if (!list) fail("install_mouse_list", "no mouse list was passed");
+    if (!list) fail(Check::mouse_list, "install_mouse_list", "no mouse list was passed");
     int open_parents = 0;
     bool holds_rectangle = false;
     for (int i = 0;; ++i) {
         const std::string record = "mouse list record " + std::to_string(i + 1);
         if (i == max_mouse_records || !image_.holds(list + i, sizeof *list))
-            fail(record, "the list has no end-of-list record");
-        if (!aligned(list)) fail("install_mouse_list", misaligned(list));
+            fail(Check::mouse_list, record, "the list has no end-of-list record");
+        if (!aligned(list)) fail(Check::mouse_list, "install_mouse_list", misaligned(list));
         // Checked before the record is read: what the host wrote there is
         // not the module's.
-        check_overlaps({at(list + i), sizeof *list, record, "the mouse list", false, mouse_list},
+        check_overlaps(Check::mouse_list,
+                       {at(list + i), sizeof *list, record, "the mouse list", false, mouse_list},
                        {&frame_regions_, &tree_regions_, &var_regions_});
         const MouseRect& rect = list[i];
         switch (rect.kind) {
@@ -348,33 +384,38 @@ void Validator::check_mouse_list(const MouseRect* list)
         case mouse_child: {
             const std::string name = record + " (" + kind_name(rect.kind) + ")";
             if (rect.kind == mouse_child && open_parents == 0)
-                fail(record + " (child), field kind", "a child must lie inside a parent");
+                fail(Check::mouse_list, record + " (child), field kind", "a child must lie inside a parent");
             if (rect.width < 0 || rect.height < 0)
-                fail(name + ", field width",
+                fail(Check::mouse_list,
+                     name + ", field width",
                      "negative size " + std::to_string(rect.width) + " x " + std::to_string(rect.height));
             if (rect.callback && !image_.holds(code_address(rect.callback), 1))
-                fail(name + ", field callback", "the callback does not lie in the module");
+                fail(Check::mouse_list, name + ", field callback", "the callback does not lie in the module");
             if (rect.callback && !image_.executable(code_address(rect.callback)))
-                fail(name + ", field callback", "the callback does not lie in an executable section");
+                fail(
+                    Check::mouse_list, name + ", field callback", "the callback does not lie in an executable section");
             if (rect.kind == mouse_parent) ++open_parents;
             holds_rectangle = true;
             break;
         }
         case mouse_end_of_parent:
             if (open_parents == 0)
-                fail(record + " (end of parent), field kind", "closes a parent that was never opened");
+                fail(Check::mouse_list,
+                     record + " (end of parent), field kind",
+                     "closes a parent that was never opened");
             --open_parents;
             break;
         case mouse_end_of_list: {
             if (open_parents > 0)
-                fail(record + " (end of list), field kind",
+                fail(Check::mouse_list,
+                     record + " (end of list), field kind",
                      "the list ends with " + std::to_string(open_parents) + " parent(s) still open");
-            if (!holds_rectangle) fail(record + " (end of list)", "the list holds no rectangle");
+            if (!holds_rectangle) fail(Check::mouse_list, record + " (end of list)", "the list holds no rectangle");
             mouse_regions_ = {
                 {at(list), (i + 1) * sizeof *list, "install_mouse_list", "the mouse list", false, mouse_list}};
             return;
         }
-        default: fail(record + ", field kind", "unknown kind " + std::to_string(rect.kind));
+        default: fail(Check::mouse_list, record + ", field kind", "unknown kind " + std::to_string(rect.kind));
         }
     }
 }
@@ -391,12 +432,14 @@ void Validator::check_module_var(const char* service, const ModuleVar* var)
         var_regions_.size())
         return;
     if (!image_.holds(var, sizeof *var))
-        fail(service, "the ModuleVar at " + address(var) + " does not lie in the module's static data");
-    if (!aligned(var)) fail(service, misaligned(var));
+        fail(Check::module_var,
+             service,
+             "the ModuleVar at " + address(var) + " does not lie in the module's static data");
+    if (!aligned(var)) fail(Check::module_var, service, misaligned(var));
     if (!image_.writable(var, sizeof *var))
-        fail(service, "the ModuleVar at " + address(var) + " does not lie in a writable section");
+        fail(Check::module_var, service, "the ModuleVar at " + address(var) + " does not lie in a writable section");
     const Region region{at(var), sizeof *var, service, "the ModuleVar at " + address(var), true, module_var};
-    check_overlaps(region, {&frame_regions_, &tree_regions_, &mouse_regions_, &var_regions_});
+    check_overlaps(Check::module_var, region, {&frame_regions_, &tree_regions_, &mouse_regions_, &var_regions_});
     last_var_ = var_regions_.size();
     var_regions_.push_back(region);
 }
@@ -404,7 +447,8 @@ void Validator::check_module_var(const char* service, const ModuleVar* var)
 void Validator::check_text_buffer(const HostElement& text_field) const
 {
     const std::string problem = text_buffer_problem(text_field.text_buffer);
-    if (!problem.empty()) fail(element_name(text_field.path, text_field.record) + ", field text", problem);
+    if (!problem.empty())
+        fail(Check::text_buffer, element_name(text_field.path, text_field.record) + ", field text", problem);
 }
 
 void Validator::check_icon_index(const HostElement& icon) const
@@ -412,7 +456,8 @@ void Validator::check_icon_index(const HostElement& icon) const
     const double index = icon.shown;
     if (index < 0) return;  // -1 hides the icon
     if (!(index == std::floor(index)) || index >= double(icon.images.size()))
-        fail(element_name(icon.path, icon.record) + ", field callback",
+        fail(Check::icon_answer,
+             element_name(icon.path, icon.record) + ", field callback",
              "the callback returned " + std::to_string(index) + ", not an image index from 0 to " +
                  std::to_string(icon.images.size() - 1));
 }

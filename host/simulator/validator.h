@@ -6,40 +6,10 @@
 // overlap another record, so that nothing it stores lands in a record it
 // reads; and every record it reads must lie on a 4-byte boundary (the
 // records are packed to 4 bytes), so that no read of a field is misaligned.
-// Each check raises HostError with one message that names the module, the
-// record and the field. The host refuses:
-// - at load: a module that exports no Linkage or no ImportTable; frame
-//   records (Linkage, ImportTable, the gauge header, the root element
-//   variable and root element) that do not lie in the module; an
-//   ImportTable whose first entry is not the panel services entry, or that
-//   does not lie in a writable section; a Linkage that lists no gauge;
-//   header routines outside an executable section; frame records that the
-//   ImportTable overlaps;
-// - at install_elements: element records outside the module or of an
-//   unknown type; an element listed twice; a tree of more than 256
-//   elements; failure lists and next_list arrays without their end (or an
-//   empty next_list); calibration tables of fewer than 2 or more than 256
-//   points; element records and calibration tables outside a writable
-//   section; callbacks outside an executable section; icons of fewer than 1
-//   or more than 64 images; bitmap ids that are not resource numbers; a
-//   root that is not a static image; element records and tables that
-//   overlap one another, the module's resources or any other record; and,
-//   while the bitmaps are loaded, a resource_id that names no bitmap the
-//   host can decode (element_tree.cpp, which loads them);
-// - at install_mouse_list: an image size the host did not install; a null
-//   list; a list without its end, a child outside every parent, an end that
-//   closes nothing or a list that ends with parents open, a rectangle of
-//   negative size, an unknown kind, a callback outside an executable
-//   section; a list that overlaps a record the host writes;
-// - at initialize_var and lookup_var: a ModuleVar outside a writable
-//   section, or one that overlaps another record;
-// - after a text callback: a text buffer written past its end or left
-//   without a NUL;
-// - while drawing: an icon callback's answer that is not an image index.
-// Calls made out of order (a service given another gauge's root, a mouse
-// list registered before it was installed, a variable looked up before it
-// was bound, an unused service slot) are refused where they arrive, by
-// the services and the gauge.
+// Each check raises HostError with its Check (simulator/check.h) and one
+// message that names the module, the record and the field. What each check
+// refuses, when it runs and what an author does about it: the table of
+// checks, validation/checks.cpp.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +18,7 @@
 #include <vector>
 
 #include "records.h"
+#include "simulator/check.h"
 #include "simulator/host_element.h"
 #include "simulator/module_image.h"
 
@@ -102,12 +73,12 @@ private:
         std::int64_t key = 0;
     };
 
-    [[noreturn]] void fail(const std::string& record, const std::string& problem) const;
+    [[noreturn]] void fail(Check check, const std::string& record, const std::string& problem) const;
     void check_element(gaugekit::ElementHeader* element, const std::string& path, std::vector<TreeEntry>& found);
     void check_failures(const std::string& record, const gaugekit::FailureRecord* failures);
     void check_callback(const std::string& record, const char* field, const void* routine) const;
     void check_bitmap_ids(const std::string& record, std::int64_t first, std::int64_t count) const;
-    void check_overlaps(const Region& region, const std::vector<const std::vector<Region>*>& others) const;
+    void check_overlaps(Check check, const Region& region, const std::vector<const std::vector<Region>*>& others) const;
 
     std::string module_name_;
     ModuleImage image_;

@@ -1,0 +1,309 @@
+// The validator on modules with one fault each: every fault is found by
+// the check made for it, and by no other check of error severity.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "simulator/module_file.h"
+#include "test_support.h"
+#include "validation/validation.h"
+
+using namespace panelhost;
+
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A module's file with its records reachable by address, to be changed and
+// written beside the tests under another name.
+struct ModuleBytes {
+    std::vector<std::uint8_t> bytes;
+    ModuleFile file;
+
+    explicit ModuleBytes(const std::string& path) : bytes(bytes_of(path))
+    {
+        file = read_module_file("module", bytes.data(), bytes.size());
+    }
+
+    std::uint8_t* at_rva(std::uint32_t rva)
+    {
+        for (const FileSection& s : file.sections)
+            if (rva >= s.start && rva - s.start < s.raw_size) return bytes.data() + s.raw_offset + (rva - s.start);
+        ADD_FAILURE() << "no raw data at " << rva;
+        static std::uint8_t nowhere[64];
+        return nowhere;
+    }
+    template <typename Record>
+    Record& record_at_rva(std::uint32_t rva)
+    {
+        return *reinterpret_cast<Record*>(at_rva(rva));
+    }
+    template <typename Record>
+    Record& record_at(const void* address)
+    {
+        return record_at_rva<Record>(std::uint32_t(reinterpret_cast<std::uintptr_t>(address) - file.image_base));
+    }
+    gaugekit::ModuleLinkage& linkage() { return record_at_rva<gaugekit::ModuleLinkage>(file.linkage); }
+    gaugekit::ImportEntry& import_table() { return record_at_rva<gaugekit::ImportEntry>(file.import_table); }
+    gaugekit::GaugeHeader& header() { return record_at<gaugekit::GaugeHeader>(linkage().gauges[0]); }
+
+    // The directory entries follow the fixed part of the optional header.
+    std::uint8_t* directory(int index)
+    {
+        std::uint32_t pe = 0;
+        std::memcpy(&pe, bytes.data() + 0x3C, 4);
+        return bytes.data() + pe + 4 + 20 + 96 + 8 * index;
+    }
+
+    // The first place in the resource section's raw data that holds bytes.
+    std::uint8_t* find_resource_bytes(const std::string& bytes_wanted)
+    {
+        for (const FileSection& s : file.sections) {
+            if (s.name != ".rsrc") continue;
+            auto* begin = bytes.data() + s.raw_offset;
+            auto* found = std::search(begin, begin + s.raw_size, bytes_wanted.begin(), bytes_wanted.end());
+            if (found != begin + s.raw_size) return found;
+        }
+        ADD_FAILURE() << "no such bytes in the resources";
+        static std::uint8_t nowhere[64];
+        return nowhere;
+    }
+
+    std::string write(const std::string& name) const
+    {
+        const std::string path = test_folder() + name + ".gau";
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+};
+
+struct BrokenModule {
+    const char* name;
+    const char* fixture;  // a file beside the tests, changed by change
+    std::function<void(ModuleBytes&)> change;
+    std::vector<std::string> errors;  // the IDs of error severity it must raise, and no other
+    std::string warning = "";         // and this one among its warnings
+};
+
+void PrintTo(const BrokenModule& c, std::ostream* os) { *os << c.name; }
+
+ValidationResult validated(const std::vector<std::string>& paths, int level = highest_level)
+{
+    ValidationRequest request;
+    request.paths = paths;
+    request.level = level;
+    return validate(request);
+}
+
+std::set<std::string> ids_of(const ModuleResult& module, Severity severity)
+{
+    std::set<std::string> ids;
+    for (const Finding& finding : module.findings)
+        if (check_info(finding.check).severity == severity) ids.insert(check_info(finding.check).id);
+    return ids;
+}
+
+const BrokenModule broken_modules[] = {
+    // No Linkage, and a thread-local storage directory.
+    {"NoExportsAndThreadStorage", "fixtures\\NotAGauge.dll", nullptr, {"module.exports", "module.file"}},
+    {"P6InstructionsAndACRuntimeCall",
+     "fixtures\\P6Library.dll",
+     nullptr,
+     {"module.exports", "module.imports", "module.instructions"},
+     "module.extra_exports"},
+    {"CutShort",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { m.bytes.resize(m.file.sections.front().raw_offset + 16); },
+     {"module.file"}},
+    {"NoRelocations",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { std::memset(m.directory(5), 0, 8); },
+     {},
+     "module.relocations"},
+    // A bitmap's info header is 40 bytes and says so; one that says 12 is
+    // the older core header, which the host does not decode.
+    {"BitmapWithAnotherHeader",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { m.find_resource_bytes(std::string("\x28\0\0\0", 4))[0] = 12; },
+     {"module.bitmaps", "tree.bitmaps"}},
+    {"SoundThatIsNoWave",
+     "DeiceSwitches.gau",
+     [](ModuleBytes& m) { m.find_resource_bytes("WAVE")[3] = 'X'; },
+     {"module.sounds"}},
+    // Records the host refuses while the module runs.
+    {"MouseListWithoutItsEnd", "fixtures\\FixtureMouseNoEnd.gau", nullptr, {"mouse.list"}},
+    {"EmptyChildList", "fixtures\\FixtureEmptyNextList.gau", nullptr, {"tree.records"}},
+    {"CalibrationTableInReadOnlyData", "fixtures\\FixtureReadOnlyTable.gau", nullptr, {"tree.records"}},
+    {"ElementOfAnUnknownType", "fixtures\\FixtureUnknownType.gau", nullptr, {"tree.records"}},
+    {"IconWithoutItsBitmap", "fixtures\\FixtureMissingBitmap.gau", nullptr, {"tree.bitmaps"}},
+    // The section that holds Linkage made read-only: the host could not
+    // store into ImportTable beside it.
+    {"ExportsInReadOnlyData",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) {
+         for (std::size_t i = 0; i < m.file.sections.size(); ++i) {
+             const FileSection& s = m.file.sections[i];
+             if (m.file.linkage >= s.start && m.file.linkage - s.start < s.size) {
+                 std::uint32_t pe = 0;
+                 std::memcpy(&pe, m.bytes.data() + 0x3C, 4);
+                 std::uint16_t optional_size = 0;
+                 std::memcpy(&optional_size, m.bytes.data() + pe + 4 + 16, 2);
+                 std::uint8_t* flags = m.bytes.data() + pe + 4 + 20 + optional_size + 40 * i + 36;
+                 flags[3] &= 0x7F;  // IMAGE_SCN_MEM_WRITE off
+             }
+         }
+     },
+     {"module.exports"}},
+    {"ServicesEntryWithAnotherId",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { m.import_table().id = 14; },
+     {"frame.services_entry"}},
+    {"LinkageListsNoGauge",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { m.linkage().gauges[0] = nullptr; },
+     {"frame.records"}},
+    {"HeaderRoutineOutsideTheModule",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) { m.header().update = reinterpret_cast<gaugekit::GaugeRoutine>(std::uintptr_t(0x10)); },
+     {"frame.routines"}},
+    {"HeaderRoutineInData",
+     "fixtures\\FixtureGauge.gau",
+     [](ModuleBytes& m) {
+         m.header().kill = reinterpret_cast<gaugekit::GaugeRoutine>(std::uintptr_t(m.file.image_base + m.file.linkage));
+     },
+     {"frame.routines"}},
+};
+
+class BrokenModules : public ::testing::TestWithParam<BrokenModule> {};
+
+}  // namespace
+
+TEST_P(BrokenModules, RaiseTheirCheckAndNoOtherError)
+{
+    const BrokenModule& c = GetParam();
+    std::string path = test_folder() + c.fixture;
+    if (c.change) {
+        ModuleBytes module(path);
+        c.change(module);
+        path = module.write(std::string("validator-") + c.name);
+    }
+    const ValidationResult result = validated({path});
+    ASSERT_EQ(result.modules.size(), 1u);
+    const ModuleResult& module = result.modules[0];
+    EXPECT_EQ(ids_of(module, Severity::error), std::set<std::string>(c.errors.begin(), c.errors.end()));
+    if (!c.warning.empty()) {
+        EXPECT_EQ(ids_of(module, Severity::warning).count(c.warning), 1u);
+    }
+    for (const Finding& finding : module.findings)
+        EXPECT_EQ(finding.message.rfind(module.name + ": ", 0), 0u)
+            << "the finding names its module: " << finding.message;
+    if (c.change) DeleteFileA(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenModules, ::testing::ValuesIn(broken_modules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Validator, FindsNothingInTheDeliverablesOrTheFixture)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"LubeDual1",
+                             "LubeDual2",
+                             "BurnDial2",
+                             "BoostDial",
+                             "TachDial",
+                             "LeverBank",
+                             "EngineReadout",
+                             "DeiceSwitches"})
+        paths.push_back(module_path(name));
+    paths.push_back(fixture_path("FixtureGauge"));
+    const ValidationResult result = validated(paths);
+    ASSERT_EQ(result.modules.size(), paths.size());
+    for (const ModuleResult& module : result.modules) {
+        EXPECT_TRUE(module.findings.empty()) << module.name << ": " << module.findings[0].message;
+        EXPECT_TRUE(module.not_run.empty()) << module.name;
+    }
+    EXPECT_TRUE(passed(result, true));
+}
+
+TEST(Validator, RunsTheChecksOfItsLevelAsChosen)
+{
+    const std::string p6 = test_folder() + "fixtures\\P6Library.dll";
+    ValidationRequest request;
+    request.paths = {p6};
+    request.level = 1;
+    const auto level_one = validate(request);
+    for (const Check check : level_one.checks) EXPECT_EQ(check_info(check).level, 1) << check_info(check).id;
+
+    request.only = {"module.imports", "module.instructions"};
+    request.skip = {"module.instructions"};
+    const auto chosen = validate(request);
+    ASSERT_EQ(chosen.checks, std::vector<Check>{Check::module_imports});
+    EXPECT_EQ(ids_of(chosen.modules.at(0), Severity::error), std::set<std::string>{"module.imports"});
+
+    // A file the load would refuse again is not loaded: the checks of the
+    // levels above the file's are said not to have run, and only those.
+    request = {};
+    request.paths = {p6};
+    const auto every_level = validate(request);
+    std::set<Check> expected, not_run;
+    for (const CheckInfo& info : all_checks())
+        if (info.level >= 2) expected.insert(info.check);
+    for (const Check check : every_level.modules.at(0).not_run) not_run.insert(check);
+    EXPECT_EQ(not_run, expected);
+}
+
+TEST(Validator, TakesAFolderAsItsModules)
+{
+    const ValidationResult result = validated({test_folder() + "fixtures"}, 1);
+    std::set<std::string> names;
+    for (const ModuleResult& module : result.modules) names.insert(module.name);
+    EXPECT_EQ(names.count("FixtureGauge.gau"), 1u);
+    EXPECT_EQ(names.count("P6Library.dll"), 0u) << "only .gau files are a folder's modules";
+}
+
+TEST(CheckTable, GivesEveryCheckOneEntryWithAStableId)
+{
+    std::set<std::string> ids;
+    std::set<Check> checks;
+    for (const CheckInfo& info : all_checks()) {
+        EXPECT_TRUE(ids.insert(info.id).second) << info.id;
+        EXPECT_TRUE(checks.insert(info.check).second) << info.id;
+        EXPECT_GE(info.level, 1);
+        EXPECT_NE(std::strlen(info.advice), 0u) << info.id;
+        EXPECT_EQ(check_called(info.id), &info);
+    }
+    EXPECT_EQ(checks.size(), std::size_t(check_count - 1)) << "every Check but unnamed is in the table";
+    EXPECT_EQ(checks.count(Check::unnamed), 0u);
+}
+
+TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)
+{
+    // Each fixture runs clean at cruise and faults at the value held.
+    struct Held {
+        const char* fixture;
+        std::int32_t variable;
+        double value;
+        Check check;
+    };
+    for (const Held& held :
+         {Held{"FixtureTextField", 504, 1, Check::text_buffer}, Held{"FixtureFaulting", 503, 1, Check::module_fault}}) {
+        ValidationRequest request;
+        request.paths = {fixture_path(held.fixture)};
+        request.skip = {"module.instructions"};  // the faulting fixture's trap is a ud2
+        EXPECT_TRUE(validate(request).modules.at(0).findings.empty()) << held.fixture;
+        request.settings = {{held.variable, held.value}};
+        const ValidationResult result = validate(request);
+        ASSERT_EQ(result.modules.at(0).findings.size(), 1u) << held.fixture;
+        EXPECT_EQ(result.modules[0].findings[0].check, held.check) << result.modules[0].findings[0].message;
+    }
+}
