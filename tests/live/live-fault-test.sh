@@ -23,8 +23,8 @@ test_name=live-fault-test
 in_module="0x[0-9a-f]* (FixtureFaulting.gau + 0x[0-9a-f]*)"
 for case in \
     "FixtureFaulting|1|the module's code faulted at $in_module: exception 0xc0000005" \
-    "FixtureEscaping|7|the module's code returned with the stack pointer 8 bytes above where it was" \
-    "FixtureEscaping|8|the module's code faulted at 0x[0-9a-f]*: exception 0x80000100"; do
+    "FixtureHostile|27|the module's code returned with the stack pointer 8 bytes above where it was" \
+    "FixtureHostile|26|the module's code faulted at 0x[0-9a-f]*: exception 0x80000100"; do
     module=${case%%|*}
     request=${case#*|}
     request=${request%%|*}
