@@ -266,6 +266,12 @@ CallWatch::~CallWatch() { innermost_watch = outer_; }
 
 void set_module_control_word(std::uint16_t word) { panelhost_module_control_word = word; }
 
+HostWords host_words()
+{
+    if (const ModuleCallFrame* call = panelhost_innermost_call) return {call->control_entry, call->mxcsr_entry};
+    return {0x037F, 0x1F80};
+}
+
 void run_module_call(ModuleCallFrame& frame)
 {
     panelhost_module_call(&frame);

@@ -102,6 +102,15 @@ private:
 // The x87 control word module code runs with.
 void set_module_control_word(std::uint16_t word);
 
+// The x87 control word and MXCSR the host ran with when it called the
+// module code that is running (a new thread's when none runs): what its
+// services run with.
+struct HostWords {
+    std::uint16_t control;
+    std::uint32_t mxcsr;
+};
+HostWords host_words();
+
 void run_module_call(ModuleCallFrame& frame);
 
 // Calls a __stdcall routine of a module with its arguments, inside the
