@@ -166,6 +166,17 @@ Gauge& PanelHost::load(const std::string& path)
     return *gauges_.back();
 }
 
+ServicesCopy::ServicesCopy(const gaugekit::PanelServices& services, const std::string& module_name)
+    : table_(static_cast<gaugekit::PanelServices*>(
+          VirtualAlloc(nullptr, sizeof(gaugekit::PanelServices), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)))
+{
+    if (!table_) throw HostError(module_name + ": the host ran out of memory for the module's services table");
+    *table_ = services;
+}
+
+// Whatever protection the module gave the page.
+ServicesCopy::~ServicesCopy() { VirtualFree(table_, 0, MEM_RELEASE); }
+
 Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaugekit::ModuleLinkage* linkage,
              gaugekit::ImportEntry* import_table)
     : host_(host),
@@ -173,10 +184,11 @@ Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaug
       module_(module_handle),
       validator_(module_name_, module_image_of(module_handle)),
       linkage_(linkage),
-      import_table_(import_table)
+      import_table_(import_table),
+      services_(host_.services_table(), module_name_)
 {
     header_ = validator_.check_frame(linkage_, import_table_);
-    import_table_[0].table = &host_.services_table();
+    import_table_[0].table = services_.table();
     watch_module(image().base, image().size);
     static const void* const exit_process =
         reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitProcess"));
