@@ -83,6 +83,15 @@ struct CallAnomalies {
     std::uint16_t x87_pending() const { return std::uint16_t(status_left & ~control_set & x87_exception_bits); }
 };
 
+// What a routine left wrong, as a problem of its module: fatal where the
+// stack pointer is off or an x87 flag stands that the caller's next x87
+// instruction would meet; otherwise the setting the host set back.
+struct CallProblem {
+    bool fatal;
+    std::string text;
+};
+CallProblem call_problem(const CallAnomalies& anomalies);
+
 // Collects the anomalies of the module calls made while it lives (the
 // innermost watch gets them); a module's routine that faults leaves the
 // watches of its callbacks abandoned, which call_protected forgets.

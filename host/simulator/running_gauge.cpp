@@ -125,7 +125,7 @@ std::string Routine::text() const
     return text;
 }
 
-RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, Routine routine)
+RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine routine)
     : gauge_(gauge), module_(module), routine_(routine), outer_(innermost)
 {
     // Module code runs from here: the clock runs unless an outer call's
@@ -142,7 +142,7 @@ RunningGauge::~RunningGauge()
 
 void RunningGauge::reinstate() { innermost = this; }
 
-Gauge* RunningGauge::current() { return innermost ? &innermost->gauge_ : nullptr; }
+Gauge* RunningGauge::current() { return innermost ? innermost->gauge_ : nullptr; }
 
 const char* RunningGauge::context()
 {
