@@ -143,6 +143,12 @@ std::string free_module(const std::string& name, HMODULE module, X87Mode mode, G
 
 }  // namespace
 
+ModuleFile read_module_file_at(const std::string& module_name, const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = read_whole_file(module_name, path);
+    return read_module_file(module_name, bytes.data(), bytes.size());
+}
+
 std::size_t PanelHost::module_limit_ = max_loaded_modules;
 
 void PanelHost::limit_modules(std::size_t count)
@@ -169,8 +175,7 @@ Gauge& PanelHost::load(const std::string& path)
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
     check_module_limit(gauges_.size(), path);
-    const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
-    const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());
+    const ModuleFile file = read_module_file_at(name, path);
     const ImportedLibraries libraries(name, file.imported_libraries);
 
     // A module must not pop up the system's error boxes for a bad file.
