@@ -256,14 +256,27 @@ Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaug
     if (exit_process) redirect_imports(module_, exit_process, RunningGauge::exit_process_replacement());
 }
 
-// A problem of the entry point at the unload ends the run: the host is
-// past the point where a gauge's fault is said.
+// A module is unloaded once the threads it started have ended, and only
+// then: a problem of its threads or its entry point at the unload ends the
+// run, the host being past the point where a gauge's fault is said.
 Gauge::~Gauge()
 {
+    std::string problem;
+    const unsigned long limit = RunningGauge::call_limit();
+    std::uint32_t start = 0;
+    Fault fault;
+    if (const std::size_t running = wait_for_module_threads(image().base, limit ? limit : INFINITE, start))
+        problem = describe("unload",
+                           std::to_string(running) + (running == 1 ? " thread" : " threads") +
+                               " the module started still ran after " + std::to_string(limit / 1000) +
+                               " s (the first began at " + where_in_module(start) + "); the run ends");
+    else if (take_thread_fault(image().base, fault))
+        problem = describe("unload",
+                           "a thread the module started faulted at " + where_in_module(fault.address) + ": " +
+                               fault_description(fault));
     forget_module(image().base);
-    if (!module_) return;
-    const std::string problem =
-        free_module(module_name_, static_cast<HMODULE>(module_), host_.module_x87_mode(), host_);
+    if (problem.empty() && module_)
+        problem = free_module(module_name_, static_cast<HMODULE>(module_), host_.module_x87_mode(), host_);
     if (problem.empty()) return;
     std::fflush(stdout);
     std::fprintf(stderr, "panelhost: %s\n", problem.c_str());

@@ -103,6 +103,8 @@ void __stdcall module_exits_process(UINT status)
 
 }  // namespace
 
+unsigned long RunningGauge::call_limit() { return call_time_limit; }
+
 const void* RunningGauge::exit_process_replacement() { return reinterpret_cast<const void*>(&module_exits_process); }
 
 void RunningGauge::limit_call_time(unsigned long milliseconds)

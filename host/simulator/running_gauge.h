@@ -66,6 +66,7 @@ public:
     // return ..." and status 1, from a watchdog thread started on the
     // first call with a limit. 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
+    static unsigned long call_limit();
 
     // Whether a call whose clock reads began (a tick count, its low bit set
     // to mark it running) has overrun limit at now. A clock started in the
