@@ -63,8 +63,9 @@ public:
 
     // Ends the run when the outermost module code has run this long
     // without returning: a line "panelhost: <module>: <routine>: did not
-    // return ..." and status 1, from a watchdog thread started on the
-    // first call with a limit. 0 sets no limit.
+    // return ..." and status 1, from a watchdog thread started (and
+    // running when this returns) on the first call with a limit. 0 sets no
+    // limit.
     static void limit_call_time(unsigned long milliseconds);
     static unsigned long call_limit();
 
