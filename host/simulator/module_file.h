@@ -53,6 +53,9 @@ struct ModuleFile {
     std::vector<ImportedFunction> imported_functions;
     std::uint32_t relocation_count = 0;
     std::uint32_t resources = 0, resources_size = 0;  // the resource directory
+    // The name of the gauge Linkage names first, as the file holds it; ""
+    // where the records it is reached through do not lie in the image.
+    std::string gauge_name;
 };
 
 // The most a module may take in memory: far above any gauge, far below
@@ -70,5 +73,9 @@ std::vector<std::uint8_t> read_module_bytes(const std::string& module_name, cons
 // The same checks but the two exports: a library that lacks Linkage or
 // ImportTable comes back with its offset 0.
 ModuleFile read_library_file(const std::string& module_name, const std::uint8_t* bytes, std::size_t size);
+// The module file at path (in UTF-8) read whole and checked, as a load
+// reads it first; raises HostError "<module_name>: ..." for a file that
+// cannot be read or that the host will not load (loading.cpp).
+ModuleFile read_module_file_at(const std::string& module_name, const std::string& path);
 
 }  // namespace panelhost

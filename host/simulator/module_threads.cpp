@@ -1,6 +1,12 @@
 #include "simulator/module_threads.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "last_chance/last_chance.h"
 
 namespace panelhost {
 
@@ -25,6 +31,22 @@ volatile std::size_t watched_end = 0;
 // module call searches) looks at no module.
 volatile LONG faults_waiting = 0;
 volatile DWORD host_thread = 0;
+// Touched by the host's thread alone.
+bool watching_entry_point = false;
+bool has_entry_point_fault = false;
+Fault entry_point_fault;
+
+// The system's own query of where a thread began (its Win32 start
+// address, information class 9), looked up once.
+using QueryThread = LONG(WINAPI*)(HANDLE, ULONG, void*, ULONG, ULONG*);
+QueryThread query_thread = nullptr;
+
+std::uintptr_t start_of(HANDLE thread)
+{
+    void* start = nullptr;
+    if (!query_thread || query_thread(thread, 9, &start, sizeof start, nullptr) != 0) return 0;
+    return reinterpret_cast<std::uintptr_t>(start);
+}
 
 WatchedModule* module_at(std::uintptr_t address)
 {
@@ -36,25 +58,57 @@ WatchedModule* module_at(std::uintptr_t address)
     return nullptr;
 }
 
+void record_fault(const EXCEPTION_RECORD* record, Fault& fault)
+{
+    fault.code = record->ExceptionCode;
+    fault.address = std::uint32_t(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        fault.access = std::uint32_t(record->ExceptionInformation[0]);
+        fault.target = std::uint32_t(record->ExceptionInformation[1]);
+    }
+}
+
+// The module's first fault on its threads, kept once.
+void keep_fault(WatchedModule& module, const EXCEPTION_RECORD* record)
+{
+    if (InterlockedCompareExchange(&module.fault_taken, 1, 0) != 0) return;
+    record_fault(record, module.fault);
+    InterlockedIncrement(&faults_waiting);
+    InterlockedExchange(&module.has_fault, 1);
+}
+
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
 {
-    if (GetCurrentThreadId() == host_thread) return EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
     const DWORD code = record->ExceptionCode;
-    if ((code & 0xC0000000u) != 0xC0000000u && code != 0x80000100u) return EXCEPTION_CONTINUE_SEARCH;
+    const bool fault = (code & 0xC0000000u) == 0xC0000000u || code == 0x80000100u || code == 0x80000003u;
+    if (GetCurrentThreadId() == host_thread) {
+        if (fault && watching_entry_point && !has_entry_point_fault) {
+            record_fault(record, entry_point_fault);
+            has_entry_point_fault = true;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    if (!fault) return EXCEPTION_CONTINUE_SEARCH;
+    // Whatever filter module code put in its place, the host's own meets
+    // the fault if nobody handles it.
+    last_chance::reinstall();
+    if (code == 0x80000003u) return EXCEPTION_CONTINUE_SEARCH;
     WatchedModule* module = module_at(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
     if (!module) return EXCEPTION_CONTINUE_SEARCH;
-    if (InterlockedCompareExchange(&module->fault_taken, 1, 0) == 0) {
-        module->fault.code = code;
-        module->fault.address = std::uint32_t(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
-        if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
-            module->fault.access = std::uint32_t(record->ExceptionInformation[0]);
-            module->fault.target = std::uint32_t(record->ExceptionInformation[1]);
-        }
-        InterlockedIncrement(&faults_waiting);
-        InterlockedExchange(&module->has_fault, 1);
-    }
+    keep_fault(*module, record);
     ExitThread(code);
+}
+
+// The last-chance filter's question: an unhandled exception on a thread
+// that began in a module is the module's.
+bool claim_thread_fault(void* pointers)
+{
+    if (GetCurrentThreadId() == host_thread) return false;
+    WatchedModule* module = module_at(start_of(GetCurrentThread()));
+    if (!module) return false;
+    keep_fault(*module, static_cast<EXCEPTION_POINTERS*>(pointers)->ExceptionRecord);
+    return true;
 }
 
 }  // namespace
@@ -63,6 +117,9 @@ void watch_module_threads()
 {
     static PVOID handler = AddVectoredExceptionHandler(1, on_exception);
     (void)handler;
+    query_thread = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    last_chance::set_claim(claim_thread_fault);
     host_thread = GetCurrentThreadId();
 }
 
@@ -90,6 +147,56 @@ void forget_module(std::uintptr_t base)
         if (InterlockedExchange(&module.has_fault, 0)) InterlockedDecrement(&faults_waiting);
         module.base = 0;
     }
+}
+
+void watch_entry_point(bool watching)
+{
+    watching_entry_point = watching;
+    if (watching) has_entry_point_fault = false;
+}
+
+bool take_entry_point_fault(Fault& fault)
+{
+    if (!has_entry_point_fault) return false;
+    has_entry_point_fault = false;
+    fault = entry_point_fault;
+    return true;
+}
+
+std::size_t wait_for_module_threads(std::uintptr_t base, unsigned long milliseconds, std::uint32_t& first_start)
+{
+    WatchedModule* const module = module_at(base);
+    if (!module) return 0;
+    std::vector<HANDLE> threads;
+    std::vector<std::uintptr_t> starts;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    const DWORD process = GetCurrentProcessId(), self = GetCurrentThreadId();
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process || entry.th32ThreadID == self) continue;
+        HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread) continue;
+        const std::uintptr_t start = start_of(thread);
+        if (module_at(start) == module) {
+            threads.push_back(thread);
+            starts.push_back(start);
+        } else {
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    const DWORD began = GetTickCount();
+    std::size_t running = 0;
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        const DWORD spent = GetTickCount() - began;
+        const DWORD left = milliseconds == INFINITE ? INFINITE : milliseconds > spent ? milliseconds - spent : 0;
+        if (WaitForSingleObject(threads[i], left) != WAIT_OBJECT_0 && running++ == 0)
+            first_start = std::uint32_t(starts[i]);
+        CloseHandle(threads[i]);
+    }
+    return running;
 }
 
 bool take_thread_fault(std::uintptr_t base, Fault& fault)

@@ -78,8 +78,9 @@ void RunningGauge::end_run(const char* what)
 
 namespace {
 
-DWORD WINAPI watch_calls(void*)
+DWORD WINAPI watch_calls(void* started)
 {
+    SetEvent(started);
     for (;;) {
         Sleep(50);
         if (RunningGauge::overdue(GetTickCount(), call_began, call_time_limit)) {
@@ -103,12 +104,23 @@ void __stdcall module_exits_process(UINT status)
 
 }  // namespace
 
+unsigned long RunningGauge::call_limit() { return call_time_limit; }
+
 const void* RunningGauge::exit_process_replacement() { return reinterpret_cast<const void*>(&module_exits_process); }
 
 void RunningGauge::limit_call_time(unsigned long milliseconds)
 {
     call_time_limit = milliseconds;
-    if (milliseconds != 0 && !watchdog) watchdog = CreateThread(nullptr, 0, watch_calls, nullptr, 0, nullptr);
+    if (milliseconds == 0 || watchdog) return;
+    // Started and past the system's start of a thread before any module
+    // code runs: that start takes the loader's lock, which a library's
+    // entry point holds, and would wait for ever behind one that never
+    // returns (or whose thread ended inside it).
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!started) return;
+    watchdog = CreateThread(nullptr, 0, watch_calls, started, 0, nullptr);
+    if (watchdog) WaitForSingleObject(started, INFINITE);
+    CloseHandle(started);
 }
 
 RunningGauge::HostWork::HostWork() : began_(call_began), paused_at_(GetTickCount()) { call_began = 0; }
@@ -125,7 +137,7 @@ std::string Routine::text() const
     return text;
 }
 
-RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, Routine routine)
+RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine routine)
     : gauge_(gauge), module_(module), routine_(routine), outer_(innermost)
 {
     // Module code runs from here: the clock runs unless an outer call's
@@ -142,7 +154,7 @@ RunningGauge::~RunningGauge()
 
 void RunningGauge::reinstate() { innermost = this; }
 
-Gauge* RunningGauge::current() { return innermost ? &innermost->gauge_ : nullptr; }
+Gauge* RunningGauge::current() { return innermost ? innermost->gauge_ : nullptr; }
 
 const char* RunningGauge::context()
 {

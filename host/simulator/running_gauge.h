@@ -39,20 +39,21 @@ struct Routine {
 class RunningGauge {
 public:
     // module: the gauge's module file name, kept for the crash handler's
-    // text; routine: what the host called.
-    RunningGauge(Gauge& gauge, const std::string& module, Routine routine);
+    // text; routine: what the host called. gauge is null for the code of a
+    // module that is no gauge yet or any more (its library's entry point).
+    RunningGauge(Gauge* gauge, const std::string& module, Routine routine);
     ~RunningGauge();
     RunningGauge(const RunningGauge&) = delete;
     RunningGauge& operator=(const RunningGauge&) = delete;
 
-    Gauge& gauge() const { return gauge_; }
     const Routine& routine() const { return routine_; }
 
     // Makes this guard the innermost again: after a fault, guards of the
     // code abandoned on the stack are gone without having run.
     void reinstate();
 
-    // The gauge whose code is running, or null when the host's own code is.
+    // The gauge whose code is running, or null when the host's own code
+    // (or a library's entry point) is.
     static Gauge* current();
 
     // "in <module>, <routine>" of the innermost guard, or "" when no
@@ -62,9 +63,11 @@ public:
 
     // Ends the run when the outermost module code has run this long
     // without returning: a line "panelhost: <module>: <routine>: did not
-    // return ..." and status 1, from a watchdog thread started on the
-    // first call with a limit. 0 sets no limit.
+    // return ..." and status 1, from a watchdog thread started (and
+    // running when this returns) on the first call with a limit. 0 sets no
+    // limit.
     static void limit_call_time(unsigned long milliseconds);
+    static unsigned long call_limit();
 
     // Whether a call whose clock reads began (a tick count, its low bit set
     // to mark it running) has overrun limit at now. A clock started in the
@@ -97,7 +100,7 @@ public:
     static const void* exit_process_replacement();
 
 private:
-    Gauge& gauge_;
+    Gauge* gauge_;
     const std::string& module_;
     Routine routine_;
     RunningGauge* outer_;
