@@ -129,8 +129,11 @@ void PanelHost::bind_variable(gaugekit::ModuleVar* var)
             return;
         }
     }
-    if (std::find(bound_vars_.begin(), bound_vars_.end(), var) == bound_vars_.end()) bound_vars_.push_back(var);
     double& slot = variable_slot(var->id);
+    if (std::find(bound_vars_.begin(), bound_vars_.end(), var) == bound_vars_.end()) {
+        bound_vars_.push_back(var);
+        bound_slots_.push_back({var->id, &slot});
+    }
     var->value_ptr = &slot;
     var->value = slot;
 }
@@ -146,8 +149,9 @@ void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
             return;
         }
     }
-    if (search_from_last(bound_vars_, last_bound_, [&](const gaugekit::ModuleVar* bound) { return bound == var; }) ==
-        bound_vars_.size()) {
+    const std::size_t found =
+        search_from_last(bound_vars_, last_bound_, [&](const gaugekit::ModuleVar* bound) { return bound == var; });
+    if (found == bound_vars_.size()) {
         if (running)
             running->fail(running->describe("lookup_var",
                                             "ModuleVar of host variable " + std::to_string(var->id) +
@@ -155,8 +159,12 @@ void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
                           Check::call_order);
         return;
     }
+    // The slot of the variable it was bound to, found again only if the
+    // module has since changed the id.
+    BoundSlot& bound = bound_slots_[found];
+    if (bound.id != var->id) bound = {var->id, &variable_slot(var->id)};
     var->previous_value = var->value;
-    var->value = variable(var->id);
+    var->value = *bound.slot;
 }
 
 }  // namespace panelhost

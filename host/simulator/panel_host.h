@@ -148,7 +148,12 @@ private:
     std::unordered_map<std::int32_t, double> variables_;
     std::set<std::int32_t> failed_systems_;
     std::vector<gaugekit::ModuleVar*> bound_vars_;
-    std::size_t last_bound_ = 0;  // the binding found last
+    struct BoundSlot {
+        std::int32_t id;
+        double* slot;
+    };
+    std::vector<BoundSlot> bound_slots_;  // of each of bound_vars_, where its variable is kept
+    std::size_t last_bound_ = 0;          // the binding found last
     std::vector<ServiceCall> log_;
     std::vector<KeyEvent> key_events_;
     std::size_t log_limit_ = default_log_limit;
