@@ -1,0 +1,6 @@
+# The kit's prefix: GAUGEKIT_PREFIX, or the one tools/kit-prefix names.
+GAUGEKIT_PREFIX=${GAUGEKIT_PREFIX:-$(cat tools/kit-prefix)}
+if [ ! -f "$GAUGEKIT_PREFIX/lib/cmake/GaugeKit/GaugeKitConfig.cmake" ]; then
+    echo "no gauge kit in $GAUGEKIT_PREFIX (cmake --install puts it there)" >&2
+    exit 1
+fi
