@@ -11,6 +11,15 @@
 # GAUGE_ARTWORK_PROGRAM is the generator; GAUGE_ARTWORK_TARGET, when set,
 # the target that builds it.
 
+# The gauges' tests through the host run its validator first when this is
+# on: for a host that has panelhost --validate (--level 5 --strict).
+option(GAUGE_VALIDATE "Check each described gauge with panelhost --validate --level 5 --strict first" OFF)
+if(GAUGE_VALIDATE)
+    set(GAUGE_CHECK_VALIDATE --validate)
+else()
+    set(GAUGE_CHECK_VALIDATE)
+endif()
+
 function(add_described_gauge name)
     cmake_parse_arguments(DG "" "RESOURCE_SCRIPT;FACE" "SOURCES;IMPORTS;LIBRARIES" ${ARGN})
     if(NOT GAUGE_ARTWORK_PROGRAM)

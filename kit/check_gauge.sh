@@ -1,14 +1,18 @@
 #!/bin/sh
 # A gauge loaded through the panel host as the simulator would load it: its
 # reference page names what it reads, what it sends, its tooltip and its
-# text; then it flies the panel file's flight with the scenario.
+# text; then it flies the panel file's flight with the scenario. With
+# --validate the host's validator checks it first, at its strictest.
 #
-#   check_gauge.sh WINE_RUN PANELHOST GAUGE.gau PANEL.cfg SCENARIO OUT_DIR
+#   check_gauge.sh WINE_RUN PANELHOST GAUGE.gau PANEL.cfg SCENARIO OUT_DIR [--validate]
 set -u
-wine_run=$1 panelhost=$2 gauge=$3 panel=$4 scenario=$5 out=$6
+wine_run=$1 panelhost=$2 gauge=$3 panel=$4 scenario=$5 out=$6 validate=${7:-}
 name=$(basename "$gauge" .gau)
 rm -rf "$out"
 mkdir -p "$out"
+if [ "$validate" = --validate ]; then
+    "$wine_run" "$panelhost" --validate --level 5 --strict "$gauge" || exit 1
+fi
 "$wine_run" "$panelhost" --describe --out "$out" "$gauge" || exit 1
 page="$out/$name.md"
 status=0
