@@ -19,7 +19,8 @@ namespace {
 constexpr layout::Bitmap face_bitmap = {1, boosttach::face.size};
 constexpr layout::Bitmap needle_bitmap = {2, boosttach::needle.size};
 constexpr layout::Bitmap lamp_off_bitmap = {3, {24, 24}};
-constexpr layout::Bitmap lamp_on_bitmap = {4, {24, 24}};
+// An icon's pictures stand three ids apart, as the host loads them.
+constexpr layout::Bitmap lamp_on_bitmap = {6, {24, 24}};
 constexpr layout::Point face_centre = boosttach::face_centre;
 constexpr double face_radius = 127;
 constexpr double mark_inner = 100;
