@@ -1,5 +1,5 @@
 # add_described_gauge(<Name> SOURCES ... RESOURCE_SCRIPT <file.rc> FACE <face.txt>
-#                     [IMPORTS <lib>...] [LIBRARIES <target>...])
+#                     [IMPORTS <lib>...] [KEEPS_INSTANCE])
 #
 # A gauge module whose face the artwork generator draws when it is built,
 # from the short description in FACE: the face, the needle, a lamp's two
@@ -21,28 +21,29 @@ else()
 endif()
 
 function(add_described_gauge name)
-    cmake_parse_arguments(DG "" "RESOURCE_SCRIPT;FACE" "SOURCES;IMPORTS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(DG "KEEPS_INSTANCE" "RESOURCE_SCRIPT;FACE" "SOURCES;IMPORTS" ${ARGN})
     if(NOT GAUGE_ARTWORK_PROGRAM)
         message(FATAL_ERROR "${name}: no artwork generator (GAUGE_ARTWORK_PROGRAM) to draw its face")
     endif()
     get_filename_component(face ${DG_FACE} ABSOLUTE)
     set(art_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}-face)
     set(art_files ${art_dir}/face.h ${art_dir}/face.rc ${art_dir}/1.bmp ${art_dir}/2.bmp ${art_dir}/3.bmp
-        ${art_dir}/4.bmp ${art_dir}/KLICK1.wav)
+        ${art_dir}/6.bmp ${art_dir}/KLICK1.wav)
     add_custom_command(
         OUTPUT ${art_files}
         COMMAND ${GAUGE_ARTWORK_PROGRAM} --face ${face} --out ${art_dir}
         DEPENDS ${face} ${GAUGE_ARTWORK_TARGET}
         COMMENT "Drawing ${name}'s face from ${DG_FACE}"
         VERBATIM)
-    add_gauge_module(${name}
+    set(keeps_instance)
+    if(DG_KEEPS_INSTANCE)
+        set(keeps_instance KEEPS_INSTANCE)
+    endif()
+    add_gauge_module(${name} ${keeps_instance}
         SOURCES ${DG_SOURCES} ${art_dir}/face.h
         RESOURCE_SCRIPT ${DG_RESOURCE_SCRIPT}
         RESOURCE_DIR ${art_dir}
         IMPORTS ${DG_IMPORTS})
     # The resource script takes its lines from face.rc, which the build makes.
     set_source_files_properties(${DG_RESOURCE_SCRIPT} PROPERTIES OBJECT_DEPENDS "${art_files}")
-    if(DG_LIBRARIES)
-        target_link_libraries(${name} PRIVATE ${DG_LIBRARIES})
-    endif()
 endfunction()
