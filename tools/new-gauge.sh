@@ -93,7 +93,7 @@ instantiate "$template/template_gauge.cpp" "$dest/$folder.cpp"
 instantiate "$template/template_gauge.rc" "$dest/$folder.rc"
 instantiate "$template/TemplateGauge.cfg" "$dest/$name.cfg"
 instantiate "$template/TemplateGauge.scenario" "$dest/$name.scenario"
-if [ "$variable" != oil_temperature_1 ]; then
+if [ "$stem" != oil_temperature ]; then
     label=$(tr '[:lower:]_' '[:upper:] ' <<<"$stem" | cut -c1-16)
     sed -i -e "s/^label OIL C  */label $label  /" "$dest/face.txt"
     sed -i -e "s/^# Through the warm-up: the needle rises with the oil temperature./# Through the start and the warm-up./" "$dest/$name.scenario"
@@ -117,4 +117,4 @@ else
     echo "    tools/run.sh --gauges build/bin gauges/$folder/$name.cfg"
 fi
 [ "$tooltip" != none ] || echo "new-gauge: the host has no tooltip for $stem; $folder.cpp shows none (help_id)"
-[ "$variable" = oil_temperature_1 ] || echo "new-gauge: set the scale of $variable in $dest/face.txt (range, marks, numbers)"
+[ "$stem" = oil_temperature ] || echo "new-gauge: set the scale of $variable in $dest/face.txt (range, marks, numbers)"
