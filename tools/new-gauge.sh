@@ -94,7 +94,7 @@ instantiate "$template/template_gauge.rc" "$dest/$folder.rc"
 instantiate "$template/TemplateGauge.cfg" "$dest/$name.cfg"
 instantiate "$template/TemplateGauge.scenario" "$dest/$name.scenario"
 if [ "$stem" != oil_temperature ]; then
-    label=$(tr '[:lower:]_' '[:upper:] ' <<<"$stem" | cut -c1-16)
+    label=$(cut -d_ -f1 <<<"$stem" | tr '[:lower:]' '[:upper:]' | cut -c1-10)  # a word: longer ones meet the numbers
     sed -i -e "s/^label OIL C  */label $label  /" "$dest/face.txt"
     sed -i -e "s/^# Through the warm-up: the needle rises with the oil temperature./# Through the start and the warm-up./" "$dest/$name.scenario"
 fi
