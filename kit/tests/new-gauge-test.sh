@@ -2,8 +2,8 @@
 # tools/new-gauge.sh in both forms, outside the sources: in a copy of this
 # tree (the gauge's folder and its CMake line) and as a project of its own,
 # which builds against the kit installed from BUILD, passes its own tests
-# and flies with the picture committed as REFERENCE.png. Neither keeps a
-# name of the template's. Bad names are refused.
+# and shows, after its scenario, the picture REFERENCE.png. Neither keeps
+# a name of the template's. Bad names are refused.
 #
 #   new-gauge-test.sh SOURCE_DIR BUILD_DIR WORK_DIR REFERENCE.png
 set -u
@@ -46,11 +46,11 @@ for made in "$tree/gauges/altimeter1" "$out"; do
 done
 diff -r "$tree/gauges/altimeter1" "$out/altimeter1" || fail "the two forms made different gauges"
 
-# The project's own command.
+# The project's own two commands: its tests, then its first picture (the
+# default flight) and the picture after its scenario.
 "$out/.ci/run" || fail "the project's own tests fail"
-"$out/build/wine-run" "$work/kit/bin/panelhost.exe" --gauges "$out/build/bin" --seconds 30 \
-    --scenario "$out/altimeter1/Altimeter1.scenario" --out "$work/flight" "$out/altimeter1/Altimeter1.cfg" ||
-    fail "the gauge does not fly"
-"$out/build/wine-run" --stop
-cmp "$work/flight/after-click.png" "$reference" ||
-    fail "$work/flight/after-click.png is not the picture of $reference"
+"$out/tools/run.sh" || fail "the project's first picture"
+"$out/tools/run.sh" --seconds 30 --scenario "$out/altimeter1/Altimeter1.scenario" "$out/altimeter1/Altimeter1.cfg" ||
+    fail "the gauge does not fly its scenario"
+cmp "$out/build/panel/after-click.png" "$reference" ||
+    fail "$out/build/panel/after-click.png is not the picture of $reference"

@@ -5,10 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/kit.sh
-
-"$GAUGEKIT_PREFIX/share/gaugekit/setup.sh"
-cmake -S . -B build -DGaugeKit_DIR="$GAUGEKIT_PREFIX/lib/cmake/GaugeKit"
-cmake --build build -j2
+build_against_kit
 
 status=0
 ctest --test-dir build --timeout 300 --output-on-failure || status=$?
