@@ -4,19 +4,20 @@
 # and a click that sends a key event; its layout.h, its CMake line, its test
 # through the host, a panel file and a scenario.
 #
-#   tools/new-gauge.sh NAME [--variable V] [--out DIR] [--kit PREFIX]
+#   tools/new-gauge.sh NAME [--variable V] [--tooltip T] [--out DIR] [--kit PREFIX]
 #
 # NAME is the module's name (NAME.gau) and the gauge's. --variable names the
 # host variable as gaugekit/host_variables.h does (oil_temperature_1 when
-# left out). Without --out the gauge goes to gauges/<name>/ in this tree;
-# with it DIR becomes a project of its own that builds against the kit
-# installed in PREFIX (build/kit when left out, installed there from build/
-# when it is missing).
+# left out), --tooltip one of the host's tooltips there (the variable's own
+# when the host has one). Without --out the gauge goes to gauges/<name>/ in
+# this tree; with it DIR becomes a project of its own that builds against
+# the kit installed in PREFIX (build/kit when left out, installed there
+# from build/ when it is missing).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 template=$top/kit/template
 usage() {
-    echo "usage: tools/new-gauge.sh NAME [--variable V] [--out DIR] [--kit PREFIX]" >&2
+    echo "usage: tools/new-gauge.sh NAME [--variable V] [--tooltip T] [--out DIR] [--kit PREFIX]" >&2
     exit 2
 }
 refuse() {
@@ -27,11 +28,12 @@ refuse() {
 [ $# -ge 1 ] || usage
 name=$1
 shift
-variable=oil_temperature_1 out= kit=$top/build/kit
+variable=oil_temperature_1 tooltip= out= kit=$top/build/kit
 while [ $# -gt 0 ]; do
     [ $# -ge 2 ] || usage
     case $1 in
     --variable) variable=$2 ;;
+    --tooltip) tooltip=$2 ;;
     --out) out=$2 ;;
     --kit) kit=$2 ;;
     *) usage ;;
@@ -67,8 +69,12 @@ names=$(tr '\n' ' ' <"$top/gaugekit/host_variables.h" |
 [[ " $names " == *" $variable "* ]] || refuse "no host variable '$variable'; the host's names are: $names"
 stem=${variable%_[12]}
 tooltips=$(sed -n '/tooltips\[\] = {/,/^};/p' "$top/gaugekit/host_variables.h" | grep -oE '\.name = "[a-z_]+"' | cut -d'"' -f2)
-tooltip=none
-grep -qx "$stem" <<<"$tooltips" && tooltip=$stem
+if [ -z "$tooltip" ]; then
+    grep -qx "$stem" <<<"$tooltips" ||
+        refuse "the host has no tooltip for $stem; name one with --tooltip:" $tooltips
+    tooltip=$stem
+fi
+grep -qx "$tooltip" <<<"$tooltips" || refuse "no tooltip '$tooltip'; the host's tooltips are:" $tooltips
 
 if [ -n "$out" ]; then
     [ ! -e "$out" ] || [ -z "$(ls -A "$out")" ] || refuse "$out is there already and not empty"
@@ -78,7 +84,8 @@ else
     [ ! -e "$dest" ] || refuse "gauges/$folder is there already"
     grep -rqiE "(add_gauge_module|add_described_gauge)\\($name\b" "$top/gauges" "$top/CMakeLists.txt" &&
         refuse "a module '$name' is built already"
-    [ ! -e "$top/resources/$name" ] || refuse "a module '$name' is built already"
+    # Windows finds a module whatever the case of its name.
+    ! ls "$top/resources" | grep -qix "$name" || refuse "a module '$name' is built already"
 fi
 
 # The template with its names replaced: the module and gauge name, the
@@ -116,5 +123,4 @@ else
     echo "new-gauge: made gauges/$folder; its first picture:"
     echo "    tools/run.sh --gauges build/bin gauges/$folder/$name.cfg"
 fi
-[ "$tooltip" != none ] || echo "new-gauge: the host has no tooltip for $stem; $folder.cpp shows none (help_id)"
 [ "$stem" = oil_temperature ] || echo "new-gauge: set the scale of $variable in $dest/face.txt (range, marks, numbers)"

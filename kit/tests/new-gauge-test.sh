@@ -24,7 +24,9 @@ new_gauge=$tree/tools/new-gauge.sh
 
 for refused in "1Altimeter|no module and C\+\+ name" "Alti_meter|no module and C\+\+ name" "Nul|a Windows device" \
     "Int|a name C\+\+ or the kit takes" "MyTemplateGauge|the template's own name" "LubeDual1|built already" \
-    "Altimeter1 --variable altitude|no host variable 'altitude'" "Altimeter1 --variable|^usage"; do
+    "lubedual1|built already" "Altimeter1 --variable altitude|no host variable 'altitude'" \
+    "Altimeter1 --variable pitot_heat|no tooltip for pitot_heat; name one with --tooltip: throttles" \
+    "Altimeter1 --tooltip heading|no tooltip 'heading'" "Altimeter1 --variable|^usage"; do
     $expect_run "$([[ ${refused#*|} == ^usage ]] && echo 2 || echo 1)" "${refused#*|}" $new_gauge ${refused%%|*} ||
         fail "not refused: ${refused%%|*}"
 done
