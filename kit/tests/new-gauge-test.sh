@@ -16,8 +16,8 @@ fail() {
     exit 1
 }
 
-# A copy of the tree as committed, with this tree's build standing in for
-# its own when the kit is installed from it.
+# A copy of the tree's files as they stand; the kit is installed from this
+# tree's build.
 (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$work/tree") || fail "cannot copy the tree"
 tree=$work/tree
 new_gauge=$tree/tools/new-gauge.sh
@@ -56,3 +56,17 @@ diff -r "$tree/gauges/altimeter1" "$out/altimeter1" || fail "the two forms made 
     fail "the gauge does not fly its scenario"
 cmp "$out/build/panel/after-click.png" "$reference" ||
     fail "$out/build/panel/after-click.png is not the picture of $reference"
+
+# The copy of the tree builds the gauge from its CMake line (the gauge and
+# what it needs alone: the frame and the artwork generator), and the host
+# describes the same module as the project's.
+cmake -S "$tree" -B "$tree/build" -DWITH_NATIVE_CHECKS=OFF >"$work/tree-build.log" 2>&1 &&
+    cmake --build "$tree/build" -j2 --target Altimeter1 >>"$work/tree-build.log" 2>&1 ||
+    fail "the copy of the tree does not build Altimeter1 (see $work/tree-build.log)"
+for form in tree project; do
+    module=$([ $form = tree ] && echo "$tree/build/bin" || echo "$out/build/bin")/Altimeter1.gau
+    "$out/build/wine-run" "$work/kit/bin/panelhost.exe" --describe --out "$work/$form-page" "$module" >/dev/null ||
+        fail "the host cannot describe $module"
+done
+"$out/build/wine-run" --stop
+diff "$work/tree-page/Altimeter1.md" "$work/project-page/Altimeter1.md" || fail "the two forms built different gauges"
