@@ -9,7 +9,9 @@
 # find them. Editing the description and building again draws it anew.
 #
 # GAUGE_ARTWORK_PROGRAM is the generator; GAUGE_ARTWORK_TARGET, when set,
-# the target that builds it.
+# the target that builds it. GAUGE_NEEDS_DIR holds the check of what a
+# module needs (the Pentium's instructions, Windows 95's imports), which
+# GAUGE_CHECK_NEEDS runs on a module.
 
 # The gauges' tests through the host run its validator first when this is
 # on: for a host that has panelhost --validate (--level 5 --strict).
@@ -19,6 +21,9 @@ if(GAUGE_VALIDATE)
 else()
     set(GAUGE_CHECK_VALIDATE)
 endif()
+
+set(GAUGE_CHECK_NEEDS sh ${GAUGE_NEEDS_DIR}/check_module_needs.sh ${CMAKE_OBJDUMP}
+    ${GAUGE_NEEDS_DIR}/windows95_imports.txt)
 
 function(add_described_gauge name)
     cmake_parse_arguments(DG "KEEPS_INSTANCE" "RESOURCE_SCRIPT;FACE" "SOURCES;IMPORTS" ${ARGN})

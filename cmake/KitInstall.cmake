@@ -2,7 +2,7 @@
 # prefix: the frame and the click sound (libraries and headers), the cross
 # toolchain, the CMake functions that build a module and draw its face, the
 # Wine environment the tests run in, the check that loads a gauge through
-# the host, the panel host and the artwork generator (a native program,
+# the host and the check of what a module needs, the panel host and the artwork generator (a native program,
 # installed as it is built; it draws with the fonts of fonts-dejavu-core
 # where Debian keeps them). A project finds it with
 # find_package(GaugeKit) from <prefix>/lib/cmake/GaugeKit.
@@ -27,6 +27,11 @@ install(FILES
         ${CMAKE_SOURCE_DIR}/gaugekit/module.def
         ${CMAKE_SOURCE_DIR}/kit/check_gauge.sh
     DESTINATION ${KIT_CMAKE_DIR})
+install(FILES
+        ${CMAKE_SOURCE_DIR}/tests/module_needs/check_module_needs.sh
+        ${CMAKE_SOURCE_DIR}/tests/module_needs/pentium_instructions.awk
+        ${CMAKE_SOURCE_DIR}/tests/module_needs/windows95_imports.txt
+    DESTINATION ${KIT_CMAKE_DIR}/module_needs)
 install(PROGRAMS $<TARGET_FILE:panelhost> DESTINATION bin)
 if(WITH_ARTWORK_TOOL)
     install(PROGRAMS ${GAUGE_ARTWORK_PROGRAM} DESTINATION bin)
