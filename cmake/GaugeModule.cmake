@@ -1,6 +1,6 @@
 # add_gauge_module(<Deliverable> SOURCES ... RESOURCE_SCRIPT <file.rc>
 #                  [DESIGN <row>] [IMPORTS <lib>...] [KEEPS_INSTANCE]
-#                  [ENTRY <symbol>] [DEFINITIONS ...] [TEST_FIXTURE])
+#                  [ENTRY <symbol>] [DEFINITIONS ...] [TEST_FIXTURE] [RESOURCE_DIR <dir>])
 #
 # Builds <Deliverable>.gau: a 32-bit DLL without the C runtime's start-up
 # code or any of its library, that exports exactly Linkage and ImportTable
@@ -11,8 +11,9 @@
 # names the row, which the source picks up as GAUGE_DESIGN. The resource
 # script names its bitmaps by file name alone; they are found in the
 # deliverable's own folder, resources/<Deliverable>/ (a test fixture's beside
-# its script instead). ENTRY names another library entry point, for a test
-# fixture whose entry point does more than answer.
+# its script instead, and RESOURCE_DIR's when given: a gauge whose artwork the
+# build makes, which is no deliverable of ours). ENTRY names another library
+# entry point, for a test fixture whose entry point does more than answer.
 
 # The original Pentium, as many of the simulator's machines were. Another
 # processor is for measuring against only (pentium2, say, for the P6): the
@@ -28,10 +29,13 @@ set(GAUGE_COMPILE_OPTIONS
     # memset, memcpy or strlen, and copies of records are written inline.
     -fno-tree-loop-distribute-patterns -minline-all-stringops)
 
-set(GAUGE_MODULE_DEF ${CMAKE_CURRENT_LIST_DIR}/../gaugekit/module.def)
+# The installed kit names its own copy before it includes this file.
+if(NOT DEFINED GAUGE_MODULE_DEF)
+    set(GAUGE_MODULE_DEF ${CMAKE_CURRENT_LIST_DIR}/../gaugekit/module.def)
+endif()
 
 function(add_gauge_module name)
-    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT;DESIGN;ENTRY" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT;DESIGN;ENTRY;RESOURCE_DIR" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
     add_library(${name} SHARED ${GM_SOURCES} ${GM_RESOURCE_SCRIPT})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name})
     target_compile_definitions(${name} PRIVATE ${GM_DEFINITIONS})
@@ -54,7 +58,9 @@ function(add_gauge_module name)
     # The system's libraries alone, and the compiler's own helpers (64-bit
     # division): a call of the C runtime fails the link.
     target_link_libraries(${name} PRIVATE ${GM_IMPORTS} kernel32 gcc)
-    if(GM_TEST_FIXTURE)
+    if(GM_RESOURCE_DIR)
+        set(resource_dir ${GM_RESOURCE_DIR})
+    elseif(GM_TEST_FIXTURE)
         get_filename_component(resource_dir ${GM_RESOURCE_SCRIPT} DIRECTORY)
         if(NOT IS_ABSOLUTE "${resource_dir}")
             set(resource_dir ${CMAKE_CURRENT_SOURCE_DIR}/${resource_dir})

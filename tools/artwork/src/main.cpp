@@ -4,20 +4,26 @@
 //   artwork --check DIR           exit 0 only if DIR holds exactly what would be written
 //   artwork --contact-sheet FILE  one PNG of every bitmap, for review
 //                                 [--scale N] [--only Deliverable]
+//   artwork --face FILE --out DIR a new gauge's face, needle, lamp, click and
+//                                 header from its description (described_face.h)
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "contact_sheet.h"
+#include "described_face.h"
 #include "generate.h"
 
 namespace {
 
 int usage()
 {
-    std::cerr << "usage: artwork --out DIR | --check DIR | --contact-sheet FILE.png [--scale N] [--only DELIVERABLE]\n";
+    std::cerr << "usage: artwork --out DIR | --check DIR | --contact-sheet FILE.png [--scale N] [--only DELIVERABLE]\n"
+                 "       artwork --face DESCRIPTION --out DIR\n";
     return 64;
 }
 
@@ -32,8 +38,29 @@ Generation generate_or_report()
     return g;
 }
 
+// Writes the described face's files only when the description and every
+// bitmap passed their checks.
+int write_described_face(const std::string& description_file, const std::string& out)
+{
+    std::ifstream in(description_file);
+    if (!in) {
+        std::cerr << "artwork: cannot read " << description_file << "\n";
+        return 1;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> problems;
+    const FaceDescription face = read_face_description(text, description_file, problems);
+    Generation g;
+    if (problems.empty()) g = generate_described_face(face);
+    problems.insert(problems.end(), g.problems.begin(), g.problems.end());
+    if (problems.empty()) problems = write_files(out, g.files);
+    for (const std::string& p : problems) std::cerr << "artwork: " << p << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
 int run(const std::vector<std::string>& args)
 {
+    if (args.size() == 4 && args[0] == "--face" && args[2] == "--out") return write_described_face(args[1], args[3]);
     if (args.size() < 2) return usage();
     const std::string& mode = args[0];
     const std::string& target = args[1];
