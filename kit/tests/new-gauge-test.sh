@@ -59,8 +59,10 @@ cmp "$out/build/panel/after-click.png" "$reference" ||
 
 # The copy of the tree builds the gauge from its CMake line (the gauge and
 # what it needs alone: the frame and the artwork generator), and the host
-# describes the same module as the project's.
-cmake -S "$tree" -B "$tree/build" -DWITH_NATIVE_CHECKS=OFF >"$work/tree-build.log" 2>&1 &&
+# describes the same module as the project's. The decoder's sources are
+# fetched by the set-up, not kept in git: the copy builds with ours.
+cmake -S "$tree" -B "$tree/build" -DWITH_NATIVE_CHECKS=OFF -DZYDIS_SOURCE_DIR="$source_dir/third_party/zydis" \
+    -DZYCORE_INCLUDE_DIR="$source_dir/third_party/zycore/include" >"$work/tree-build.log" 2>&1 &&
     cmake --build "$tree/build" -j2 --target Altimeter1 >>"$work/tree-build.log" 2>&1 ||
     fail "the copy of the tree does not build Altimeter1 (see $work/tree-build.log)"
 for form in tree project; do
