@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "last_chance/run_state.h"
+
 namespace last_chance {
 
 namespace {
@@ -45,6 +47,7 @@ LONG WINAPI on_fault_while_reporting(EXCEPTION_POINTERS*)
     Line line;
     line.add(" (no context: reading it faulted too)\n");
     line.write();
+    note_run_end(RunEnd::stopped, 3);
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -78,6 +81,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception)
     }
     line.add("\n");
     line.write();
+    note_run_end(RunEnd::stopped, 3);
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -4,8 +4,10 @@
 // has handed control to a module's code. The services that carry no gauge
 // argument find their gauge through it, and a crash handler can name it:
 // the guard keeps pointers to the parts of its text, which context() puts
-// together in a fixed buffer only when asked, so that naming the code costs
-// nothing while it runs and reading it needs no allocation. Guards nest (a
+// together in a fixed buffer only when asked, and it writes the text into
+// the block the run can share with a process that watches it
+// (last_chance/run_state.h), so that a run that ends without a word can be
+// named all the same. Guards nest (a
 // value callback runs inside the module's update routine); the innermost
 // one is the code that is running.
 #pragma once
@@ -101,6 +103,7 @@ private:
     const std::string& module_;
     Routine routine_;
     RunningGauge* outer_;
+    int depth_;  // how many calls were running around this one
     bool started_clock_ = false;
 };
 
