@@ -54,8 +54,6 @@ private:
 
 last_chance::RunState& run() { return last_chance::run_state(); }
 
-HANDLE watchdog = nullptr;
-
 }  // namespace
 
 void RunningGauge::end_run(const char* what)
@@ -79,21 +77,6 @@ void RunningGauge::end_run(const char* what)
 
 namespace {
 
-DWORD WINAPI watch_calls(void*)
-{
-    for (;;) {
-        Sleep(50);
-        if (RunningGauge::overdue(GetTickCount(), run().call_began, run().call_limit)) {
-            char what[128];
-            std::snprintf(what,
-                          sizeof what,
-                          "did not return within %lu s; the run ends",
-                          static_cast<unsigned long>(run().call_limit / 1000));
-            RunningGauge::end_run(what);
-        }
-    }
-}
-
 // What a module's ExitProcess calls instead.
 void __stdcall module_exits_process(UINT status)
 {
@@ -106,11 +89,7 @@ void __stdcall module_exits_process(UINT status)
 
 const void* RunningGauge::exit_process_replacement() { return reinterpret_cast<const void*>(&module_exits_process); }
 
-void RunningGauge::limit_call_time(unsigned long milliseconds)
-{
-    run().call_limit = milliseconds;
-    if (milliseconds != 0 && !watchdog) watchdog = CreateThread(nullptr, 0, watch_calls, nullptr, 0, nullptr);
-}
+void RunningGauge::limit_call_time(unsigned long milliseconds) { run().call_limit = milliseconds; }
 
 RunningGauge::HostWork::HostWork() : began_(run().call_began), paused_at_(GetTickCount()) { run().call_began = 0; }
 
@@ -129,7 +108,7 @@ std::string Routine::text() const
 RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, Routine routine)
     : gauge_(gauge), module_(module), routine_(routine), outer_(innermost), depth_(run().depth)
 {
-    // Said before the call is counted: a run that ends
+    // Said to the supervisor before the call is counted: a run that ends
     // while the entry is half written names the call around it.
     last_chance::RunState& state = run();
     const int last = int(sizeof state.calls / sizeof state.calls[0]) - 1;

@@ -62,10 +62,9 @@ public:
     // safe to read from an exception handler. Valid until the next call.
     static const char* context();
 
-    // Ends the run when the outermost module code has run this long
-    // without returning: a line "panelhost: <module>: <routine>: did not
-    // return ..." and status 1, from a watchdog thread started on the
-    // first call with a limit. 0 sets no limit.
+    // How long the outermost module code may run without returning: the
+    // supervisor reads the call's clock and ends a run that overruns it
+    // (frontend/supervisor.h). 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
 
     // Whether a call whose clock reads began (a tick count, its low bit set
