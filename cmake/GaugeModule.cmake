@@ -1,6 +1,6 @@
 # add_gauge_module(<Deliverable> SOURCES ... RESOURCE_SCRIPT <file.rc>
 #                  [DESIGN <row>] [IMPORTS <lib>...] [KEEPS_INSTANCE]
-#                  [DEFINITIONS ...] [TEST_FIXTURE])
+#                  [ENTRY <symbol>] [DEFINITIONS ...] [TEST_FIXTURE])
 #
 # Builds <Deliverable>.gau: a 32-bit DLL without the C runtime's start-up
 # code or any of its library, that exports exactly Linkage and ImportTable
@@ -11,7 +11,8 @@
 # names the row, which the source picks up as GAUGE_DESIGN. The resource
 # script names its bitmaps by file name alone; they are found in the
 # deliverable's own folder, resources/<Deliverable>/ (a test fixture's beside
-# its script instead).
+# its script instead). ENTRY names another library entry point, for a test
+# fixture whose entry point does more than answer.
 
 # The original Pentium, as many of the simulator's machines were. Another
 # processor is for measuring against only (pentium2, say, for the P6): the
@@ -30,14 +31,16 @@ set(GAUGE_COMPILE_OPTIONS
 set(GAUGE_MODULE_DEF ${CMAKE_CURRENT_LIST_DIR}/../gaugekit/module.def)
 
 function(add_gauge_module name)
-    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT;DESIGN" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(GM "KEEPS_INSTANCE;TEST_FIXTURE" "RESOURCE_SCRIPT;DESIGN;ENTRY" "SOURCES;IMPORTS;DEFINITIONS" ${ARGN})
     add_library(${name} SHARED ${GM_SOURCES} ${GM_RESOURCE_SCRIPT})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name})
     target_compile_definitions(${name} PRIVATE ${GM_DEFINITIONS})
     if(GM_DESIGN)
         target_compile_definitions(${name} PRIVATE GAUGE_DESIGN=${GM_DESIGN})
     endif()
-    if(GM_KEEPS_INSTANCE)
+    if(GM_ENTRY)
+        set(entry ${GM_ENTRY})
+    elseif(GM_KEEPS_INSTANCE)
         set(entry _gaugekit_entry_keeping_instance@12)
     else()
         set(entry _gaugekit_entry@12)

@@ -2,6 +2,7 @@
 // which the standard routines call the services, and what the module links.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "identifiers.h"
 #include "test_support.h"
@@ -29,7 +30,11 @@ TEST_F(HostTest, ExportedRecordsHoldTheFrameValues)
     EXPECT_EQ(linkage.gauges[1], nullptr);
     EXPECT_EQ(gauge.header().version, 610u);
     EXPECT_EQ(gauge.import_table()[0].id, 0x0Fu);
-    EXPECT_EQ(gauge.import_table()[0].table, &host.services_table());  // stored at load, before any routine
+    // Stored at load, before any routine: a copy of the host's, of its own.
+    const gaugekit::PanelServices* table = gauge.import_table()[0].table;
+    ASSERT_EQ(table, gauge.services());
+    EXPECT_NE(table, &host.services_table());
+    EXPECT_EQ(std::memcmp(table, &host.services_table(), sizeof *table), 0);
     EXPECT_EQ(gauge.import_table()[1].id, 0u);
     EXPECT_EQ(gauge.import_table()[1].table, nullptr);
     EXPECT_TRUE(host.log().empty());

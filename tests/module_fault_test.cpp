@@ -164,7 +164,7 @@ TEST(HostCrash, EndsTheProgramNamingTheRunningGauge)
     if (GetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", nullptr, 0) != 0) {
         PanelHost host;
         Gauge& gauge = host.load(fixture_path("FixtureGauge"));
-        RunningGauge running(gauge, gauge.module_name(), "value callback of element root.next_list[0]");
+        RunningGauge running(&gauge, gauge.module_name(), "value callback of element root.next_list[0]");
         auto crash = [] {
             volatile int* volatile nowhere = nullptr;
             *nowhere = 1;

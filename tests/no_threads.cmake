@@ -7,10 +7,10 @@
 # SCOPED_TRACE starts one, so the trace text goes into the assertion's
 # message instead.
 set(thread_starters "SCOPED_TRACE|std::thread|std::jthread|std::async|CreateThread|_beginthread")
-# The fixture modules are no test programs: one starts a thread that faults,
+# The fixture modules are no test programs: the hostile one starts threads,
 # run only by the panel host's own program.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp)
-list(FILTER sources EXCLUDE REGEX "/fixture/escaping_faults\\.cpp$")
+list(FILTER sources EXCLUDE REGEX "/fixture/hostile_acts\\.cpp$")
 set(found)
 foreach(source IN LISTS sources)
     file(STRINGS ${source} lines)

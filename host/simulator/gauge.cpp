@@ -36,7 +36,7 @@ void Gauge::call_module(Routine routine, ModuleCode call)
 
 bool Gauge::run_module_code(Routine routine, ModuleCode call)
 {
-    RunningGauge running(*this, module_name_, routine);
+    RunningGauge running(this, module_name_, routine);
     const unsigned short control_word = x87_control_word();
     Fault fault;
     CallWatch watch;
@@ -55,39 +55,15 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
     return false;
 }
 
-// A routine that returned with the stack pointer elsewhere has run over
-// what it was given: the host has its own back, but the gauge's state is
-// past trusting. One that left an x87 exception raised where the word it
-// was given unmasks it would fault in the caller's next x87 instruction: a
-// fault of the module's, as it would be in the simulator. One that changed
-// the floating-point setting is set right and named once.
+// A problem that leaves the gauge's state past trusting is its fault; a
+// setting set back is said once.
 void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
 {
-    if (anomalies.stack_off()) {
-        fail(describe(routine.text(),
-                      "the module's code returned with the stack pointer " +
-                          std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
-                          " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
-                          " where it was: it popped the wrong amount or wrecked its frame"));
-        return;
-    }
-    if (const std::uint16_t pending = anomalies.x87_pending()) {
-        fail(describe(routine.text(),
-                      "the module's code returned with the x87 exception flags " + x87_exception_names(pending) +
-                          " raised, which the control word it ran with (" + address_text(anomalies.control_set) +
-                          ") unmasks: the caller's next x87 instruction would fault"));
-        return;
-    }
+    const CallProblem problem = call_problem(anomalies);
+    if (problem.fatal) return fail(describe(routine.text(), problem.text));
     if (warned_x87_) return;
     warned_x87_ = true;
-    std::string changed;
-    if (anomalies.control_left != anomalies.control_set)
-        changed = "the x87 control word " + address_text(anomalies.control_left) + " (it ran with " +
-                  address_text(anomalies.control_set) + ")";
-    if (anomalies.mxcsr_left != anomalies.mxcsr_entry)
-        changed += (changed.empty() ? "" : " and ") + std::string("MXCSR ") + address_text(anomalies.mxcsr_left) +
-                   " (it ran with " + address_text(anomalies.mxcsr_entry) + ")";
-    host_.warn(describe(routine.text(), "the module's code left " + changed + "; the host set it back"));
+    host_.warn(describe(routine.text(), problem.text));
 }
 
 void Gauge::query()

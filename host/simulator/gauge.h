@@ -28,12 +28,29 @@
 
 namespace panelhost {
 
+// The module's own copy of the services table, in memory of its own: a
+// module that writes over its table or protects its page harms nothing but
+// itself, never the host's stack or another module's table.
+class ServicesCopy {
+public:
+    // Raises HostError naming module_name when no memory is left for it.
+    ServicesCopy(const gaugekit::PanelServices& services, const std::string& module_name);
+    ~ServicesCopy();
+    ServicesCopy(const ServicesCopy&) = delete;
+    ServicesCopy& operator=(const ServicesCopy&) = delete;
+    gaugekit::PanelServices* table() const { return table_; }
+
+private:
+    gaugekit::PanelServices* table_;
+};
+
 class Gauge {
 public:
     // Checks the module's frame records, found by their exports, and
-    // stores the services table in ImportTable[0], as the simulator does
-    // before it calls anything; raises HostError when the records cannot
-    // be used. Takes over the module handle, which it frees.
+    // stores its own copy of the services table in ImportTable[0], as the
+    // simulator stores its table before it calls anything; raises
+    // HostError when the records cannot be used. Takes over the module
+    // handle, which it frees.
     Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaugekit::ModuleLinkage* linkage,
           gaugekit::ImportEntry* import_table);
     ~Gauge();
@@ -46,6 +63,8 @@ public:
     Validator& validator() { return validator_; }
     gaugekit::ModuleLinkage& linkage() const { return *linkage_; }
     gaugekit::ImportEntry* import_table() const { return import_table_; }
+    // The table stored in ImportTable[0].
+    const gaugekit::PanelServices* services() const { return services_.table(); }
     gaugekit::GaugeHeader& header() const { return *header_; }
     gaugekit::ElementHeader* root() const { return *header_->elements; }
 
@@ -173,6 +192,7 @@ private:
     gaugekit::ModuleLinkage* linkage_ = nullptr;
     gaugekit::ImportEntry* import_table_ = nullptr;
     gaugekit::GaugeHeader* header_ = nullptr;
+    ServicesCopy services_;
 
     bool installed_ = false;
     std::vector<std::unique_ptr<HostElement>> elements_;  // drawing order

@@ -23,7 +23,8 @@ public:
     virtual void perform_key_event(std::uint32_t event_id, std::uint32_t value, bool from_mouse_rect) = 0;
     // Something the module did that the host set right, said once.
     virtual void warn(const std::string& message) = 0;
-    // The table stored in the module's ImportTable[0].
+    // The services table, of which each module gets a copy of its own in
+    // its ImportTable[0].
     virtual gaugekit::PanelServices& services_table() = 0;
 
 protected:

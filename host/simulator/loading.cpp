@@ -3,10 +3,14 @@
 // table in ImportTable[0] before it calls anything. The host reads the file
 // itself first (module_file.cpp), so that the loader sees only a file whose
 // headers hold together; the load and the lookups run inside the exception
-// frame all the same, so that a fault there is the module's too.
+// frame all the same, so that a fault there is the module's too. The
+// library's entry point, which the loader runs at the load and the unload,
+// is module code: it runs as the gauge's routines do, under the call limit
+// and with the host's platform state given back after it.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "simulator/module_file.h"
@@ -91,6 +95,52 @@ std::string fault_while(const std::string& name, const char* what, const Fault& 
     return name + ": faulted while " + what + " at " + address_text(fault.address) + ": " + fault_description(fault);
 }
 
+const Routine at_attach("the library's entry point at attach");
+const Routine at_detach("the library's entry point at detach");
+
+// Runs call, the system's load or unload of module name, whose entry point
+// runs inside it. Returns the problem of the module's code, or "" when
+// none; a setting it left and the host set back goes to warning.
+template <typename Call>
+std::string in_entry_point(const std::string& name, const Routine& routine, X87Mode mode, Call call,
+                           std::string& warning)
+{
+    set_module_control_word(x87_control_word_for(mode));
+    const unsigned short control_word = x87_control_word();
+    RunningGauge running(nullptr, name, routine);
+    CallWatch watch;
+    Fault fault;
+    watch_entry_point(true);
+    const bool returned = call_protected(call, fault);
+    watch_entry_point(false);
+    Fault caught;
+    const bool loader_caught = take_entry_point_fault(caught);
+    if (!returned) {
+        set_x87_control_word(control_word);
+        running.reinstate();
+    }
+    if (!returned || loader_caught)
+        return fault_text(name,
+                          routine.text(),
+                          "the module's code faulted at " + address_text((returned ? caught : fault).address) + ": " +
+                              fault_description(returned ? caught : fault));
+    if (!watch.found) return "";
+    const CallProblem problem = call_problem(watch.anomalies);
+    if (problem.fatal) return fault_text(name, routine.text(), problem.text);
+    warning = fault_text(name, routine.text(), problem.text);
+    return "";
+}
+
+// Unloads module: returns the problem of its entry point, or "".
+std::string free_module(const std::string& name, HMODULE module, X87Mode mode, GaugeHost& host)
+{
+    std::string warning;
+    const std::string problem = in_entry_point(
+        name, at_detach, mode, [&] { module_call(FreeLibrary, module); }, warning);
+    if (!warning.empty()) host.warn(warning);
+    return problem;
+}
+
 }  // namespace
 
 std::size_t PanelHost::module_limit_ = max_loaded_modules;
@@ -127,20 +177,25 @@ Gauge& PanelHost::load(const std::string& path)
     const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE module = nullptr;
     DWORD error = 0;
-    Fault fault;
+    const std::wstring wide_path = to_wide(path);
     auto load = [&] {
-        module = LoadLibraryExW(to_wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        module = module_call(LoadLibraryExW, wide_path.c_str(), HANDLE(nullptr), DWORD(LOAD_WITH_ALTERED_SEARCH_PATH));
         error = GetLastError();
     };
-    const bool loaded = call_protected(load, fault);
+    std::string warning;
+    const std::string problem = in_entry_point(name, at_attach, module_x87, load, warning);
     SetErrorMode(previous_mode);
-    if (!loaded) throw HostError(fault_while(name, "the system loaded it", fault));
+    if (!problem.empty()) {
+        if (module) free_module(name, module, module_x87, *this);
+        throw HostError(problem);
+    }
+    if (!warning.empty()) warn(warning);
     if (!module)
         throw HostError(name + ": cannot be loaded as a 32-bit Windows library: " + system_message(error, path));
 
     for (const auto& gauge : gauges_) {
         if (gauge->module_handle() == module) {
-            FreeLibrary(module);
+            FreeLibrary(module);  // the loader's count only: the entry point runs at the last
             throw HostError(name + ": is already loaded");
         }
     }
@@ -149,6 +204,7 @@ Gauge& PanelHost::load(const std::string& path)
         // and what the frame's checks judge.
         void* linkage = nullptr;
         void* import_table = nullptr;
+        Fault fault;
         auto look_up = [&] {
             linkage = reinterpret_cast<void*>(GetProcAddress(module, "Linkage"));
             import_table = reinterpret_cast<void*>(GetProcAddress(module, "ImportTable"));
@@ -160,11 +216,22 @@ Gauge& PanelHost::load(const std::string& path)
                                                   static_cast<gaugekit::ModuleLinkage*>(linkage),
                                                   static_cast<gaugekit::ImportEntry*>(import_table)));
     } catch (...) {
-        FreeLibrary(module);
+        free_module(name, module, module_x87, *this);
         throw;
     }
     return *gauges_.back();
 }
+
+ServicesCopy::ServicesCopy(const gaugekit::PanelServices& services, const std::string& module_name)
+    : table_(static_cast<gaugekit::PanelServices*>(
+          VirtualAlloc(nullptr, sizeof(gaugekit::PanelServices), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)))
+{
+    if (!table_) throw HostError(module_name + ": the host ran out of memory for the module's services table");
+    *table_ = services;
+}
+
+// Whatever protection the module gave the page.
+ServicesCopy::~ServicesCopy() { VirtualFree(table_, 0, MEM_RELEASE); }
 
 Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaugekit::ModuleLinkage* linkage,
              gaugekit::ImportEntry* import_table)
@@ -173,20 +240,30 @@ Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaug
       module_(module_handle),
       validator_(module_name_, module_image_of(module_handle)),
       linkage_(linkage),
-      import_table_(import_table)
+      import_table_(import_table),
+      services_(host_.services_table(), module_name_)
 {
     header_ = validator_.check_frame(linkage_, import_table_);
-    import_table_[0].table = &host_.services_table();
+    import_table_[0].table = services_.table();
     watch_module(image().base, image().size);
     static const void* const exit_process =
         reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitProcess"));
     if (exit_process) redirect_imports(module_, exit_process, RunningGauge::exit_process_replacement());
 }
 
+// A problem of the entry point at the unload ends the run: the host is
+// past the point where a gauge's fault is said.
 Gauge::~Gauge()
 {
     forget_module(image().base);
-    if (module_) FreeLibrary(static_cast<HMODULE>(module_));
+    if (!module_) return;
+    const std::string problem =
+        free_module(module_name_, static_cast<HMODULE>(module_), host_.module_x87_mode(), host_);
+    if (problem.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 1);
 }
 
 }  // namespace panelhost

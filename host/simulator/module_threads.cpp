@@ -25,6 +25,10 @@ volatile std::size_t watched_end = 0;
 // module call searches) looks at no module.
 volatile LONG faults_waiting = 0;
 volatile DWORD host_thread = 0;
+// Touched by the host's thread alone.
+bool watching_entry_point = false;
+bool has_entry_point_fault = false;
+Fault entry_point_fault;
 
 WatchedModule* module_at(std::uintptr_t address)
 {
@@ -36,21 +40,33 @@ WatchedModule* module_at(std::uintptr_t address)
     return nullptr;
 }
 
+void record_fault(const EXCEPTION_RECORD* record, Fault& fault)
+{
+    fault.code = record->ExceptionCode;
+    fault.address = std::uint32_t(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        fault.access = std::uint32_t(record->ExceptionInformation[0]);
+        fault.target = std::uint32_t(record->ExceptionInformation[1]);
+    }
+}
+
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
 {
-    if (GetCurrentThreadId() == host_thread) return EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
     const DWORD code = record->ExceptionCode;
-    if ((code & 0xC0000000u) != 0xC0000000u && code != 0x80000100u) return EXCEPTION_CONTINUE_SEARCH;
+    const bool fault = (code & 0xC0000000u) == 0xC0000000u || code == 0x80000100u || code == 0x80000003u;
+    if (GetCurrentThreadId() == host_thread) {
+        if (fault && watching_entry_point && !has_entry_point_fault) {
+            record_fault(record, entry_point_fault);
+            has_entry_point_fault = true;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    if (!fault || code == 0x80000003u) return EXCEPTION_CONTINUE_SEARCH;
     WatchedModule* module = module_at(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
     if (!module) return EXCEPTION_CONTINUE_SEARCH;
     if (InterlockedCompareExchange(&module->fault_taken, 1, 0) == 0) {
-        module->fault.code = code;
-        module->fault.address = std::uint32_t(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
-        if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
-            module->fault.access = std::uint32_t(record->ExceptionInformation[0]);
-            module->fault.target = std::uint32_t(record->ExceptionInformation[1]);
-        }
+        record_fault(record, module->fault);
         InterlockedIncrement(&faults_waiting);
         InterlockedExchange(&module->has_fault, 1);
     }
@@ -90,6 +106,20 @@ void forget_module(std::uintptr_t base)
         if (InterlockedExchange(&module.has_fault, 0)) InterlockedDecrement(&faults_waiting);
         module.base = 0;
     }
+}
+
+void watch_entry_point(bool watching)
+{
+    watching_entry_point = watching;
+    if (watching) has_entry_point_fault = false;
+}
+
+bool take_entry_point_fault(Fault& fault)
+{
+    if (!has_entry_point_fault) return false;
+    has_entry_point_fault = false;
+    fault = entry_point_fault;
+    return true;
 }
 
 bool take_thread_fault(std::uintptr_t base, Fault& fault)

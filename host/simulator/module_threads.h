@@ -25,4 +25,11 @@ void forget_module(std::uintptr_t base);
 // The first fault on a thread of the module at base, taken once.
 bool take_thread_fault(std::uintptr_t base, Fault& fault);
 
+// A library's entry point runs inside the system's loader, which catches
+// a fault of it (the load fails, or the unload goes on). While watching,
+// the first fault on the host's thread is kept; take_entry_point_fault
+// gives it once.
+void watch_entry_point(bool watching);
+bool take_entry_point_fault(Fault& fault);
+
 }  // namespace panelhost

@@ -26,10 +26,10 @@
 // with image.cpp, scaling.cpp, gdi_canvas.cpp, the texts' text_buffer.cpp,
 // text_canvas.cpp, glyph_set.cpp and system_text.cpp), gauge_view.cpp (a
 // placement's drawing at its size), mouse.cpp and mouse_layout.cpp,
-// services.cpp (the table the module calls), gauge.cpp (the routines, run
-// as the simulator runs them, inside the exception frame of
-// protected_call.cpp and under the guard of running_gauge.cpp) and
-// gauge_host.h (all a gauge asks of this host).
+// services.cpp (the table the module calls, through service_crossing.h),
+// gauge.cpp (the routines, run as the simulator runs them, inside the
+// exception frame of protected_call.cpp and under the guard of
+// running_gauge.cpp) and gauge_host.h (all a gauge asks of this host).
 #pragma once
 
 #include <algorithm>

@@ -266,6 +266,12 @@ CallWatch::~CallWatch() { innermost_watch = outer_; }
 
 void set_module_control_word(std::uint16_t word) { panelhost_module_control_word = word; }
 
+HostWords host_words()
+{
+    if (const ModuleCallFrame* call = panelhost_innermost_call) return {call->control_entry, call->mxcsr_entry};
+    return {0x037F, 0x1F80};
+}
+
 void run_module_call(ModuleCallFrame& frame)
 {
     panelhost_module_call(&frame);
@@ -284,6 +290,35 @@ void run_module_call(ModuleCallFrame& frame)
         return;
     innermost_watch->found = true;
     innermost_watch->anomalies = anomalies;
+}
+
+// A routine that returned with the stack pointer elsewhere has run over
+// what it was given: the host has its own back, but the module's state is
+// past trusting. One that left an x87 exception raised where the word it
+// was given unmasks it would fault in the caller's next x87 instruction: a
+// fault of the module's, as it would be in the simulator. One that changed
+// the floating-point setting is set right.
+CallProblem call_problem(const CallAnomalies& anomalies)
+{
+    if (anomalies.stack_off())
+        return {true,
+                "the module's code returned with the stack pointer " +
+                    std::to_string(anomalies.stack_error < 0 ? -anomalies.stack_error : anomalies.stack_error) +
+                    " bytes " + (anomalies.stack_error < 0 ? "below" : "above") +
+                    " where it was: it popped the wrong amount or wrecked its frame"};
+    if (const std::uint16_t pending = anomalies.x87_pending())
+        return {true,
+                "the module's code returned with the x87 exception flags " + x87_exception_names(pending) +
+                    " raised, which the control word it ran with (" + address_text(anomalies.control_set) +
+                    ") unmasks: the caller's next x87 instruction would fault"};
+    std::string changed;
+    if (anomalies.control_left != anomalies.control_set)
+        changed = "the x87 control word " + address_text(anomalies.control_left) + " (it ran with " +
+                  address_text(anomalies.control_set) + ")";
+    if (anomalies.mxcsr_left != anomalies.mxcsr_entry)
+        changed += (changed.empty() ? "" : " and ") + std::string("MXCSR ") + address_text(anomalies.mxcsr_left) +
+                   " (it ran with " + address_text(anomalies.mxcsr_entry) + ")";
+    return {false, "the module's code left " + changed + "; the host set it back"};
 }
 
 bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& fault)

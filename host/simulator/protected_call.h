@@ -83,6 +83,15 @@ struct CallAnomalies {
     std::uint16_t x87_pending() const { return std::uint16_t(status_left & ~control_set & x87_exception_bits); }
 };
 
+// What a routine left wrong, as a problem of its module: fatal where the
+// stack pointer is off or an x87 flag stands that the caller's next x87
+// instruction would meet; otherwise the setting the host set back.
+struct CallProblem {
+    bool fatal;
+    std::string text;
+};
+CallProblem call_problem(const CallAnomalies& anomalies);
+
 // Collects the anomalies of the module calls made while it lives (the
 // innermost watch gets them); a module's routine that faults leaves the
 // watches of its callbacks abandoned, which call_protected forgets.
@@ -101,6 +110,15 @@ private:
 
 // The x87 control word module code runs with.
 void set_module_control_word(std::uint16_t word);
+
+// The x87 control word and MXCSR the host ran with when it called the
+// module code that is running (a new thread's when none runs): what its
+// services run with.
+struct HostWords {
+    std::uint16_t control;
+    std::uint32_t mxcsr;
+};
+HostWords host_words();
 
 void run_module_call(ModuleCallFrame& frame);
 

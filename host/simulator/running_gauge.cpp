@@ -105,7 +105,7 @@ std::string Routine::text() const
     return text;
 }
 
-RunningGauge::RunningGauge(Gauge& gauge, const std::string& module, Routine routine)
+RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine routine)
     : gauge_(gauge), module_(module), routine_(routine), outer_(innermost), depth_(run().depth)
 {
     // Said to the supervisor before the call is counted: a run that ends
@@ -135,7 +135,7 @@ void RunningGauge::reinstate()
     innermost = this;
 }
 
-Gauge* RunningGauge::current() { return innermost ? &innermost->gauge_ : nullptr; }
+Gauge* RunningGauge::current() { return innermost ? innermost->gauge_ : nullptr; }
 
 const char* RunningGauge::context()
 {

@@ -7,9 +7,8 @@
 // together in a fixed buffer only when asked, and it writes the text into
 // the block the run can share with a process that watches it
 // (last_chance/run_state.h), so that a run that ends without a word can be
-// named all the same. Guards nest (a
-// value callback runs inside the module's update routine); the innermost
-// one is the code that is running.
+// named all the same. Guards nest (a value callback runs inside the
+// module's update routine); the innermost one is the code that is running.
 #pragma once
 
 #include <string>
@@ -41,20 +40,21 @@ struct Routine {
 class RunningGauge {
 public:
     // module: the gauge's module file name, kept for the crash handler's
-    // text; routine: what the host called.
-    RunningGauge(Gauge& gauge, const std::string& module, Routine routine);
+    // text; routine: what the host called. gauge is null for the code of a
+    // module that is no gauge yet or any more (its library's entry point).
+    RunningGauge(Gauge* gauge, const std::string& module, Routine routine);
     ~RunningGauge();
     RunningGauge(const RunningGauge&) = delete;
     RunningGauge& operator=(const RunningGauge&) = delete;
 
-    Gauge& gauge() const { return gauge_; }
     const Routine& routine() const { return routine_; }
 
     // Makes this guard the innermost again: after a fault, guards of the
     // code abandoned on the stack are gone without having run.
     void reinstate();
 
-    // The gauge whose code is running, or null when the host's own code is.
+    // The gauge whose code is running, or null when the host's own code
+    // (or a library's entry point) is.
     static Gauge* current();
 
     // "in <module>, <routine>" of the innermost guard, or "" when no
@@ -98,7 +98,7 @@ public:
     static const void* exit_process_replacement();
 
 private:
-    Gauge& gauge_;
+    Gauge* gauge_;
     const std::string& module_;
     Routine routine_;
     RunningGauge* outer_;

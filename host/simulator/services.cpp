@@ -1,12 +1,14 @@
 // The panel services, as the module sees them. Each decodes the call, logs
 // it and forwards it to the gauge it concerns (found from its arguments or,
 // for the services that carry none, the gauge whose code is running). The
-// host's work is done by the gauge and the host.
+// host's work is done by the gauge and the host. The module reaches each
+// through its crossing (service_crossing.h).
 #include <string>
 #include <utility>
 
 #include "simulator/panel_host.h"
 #include "simulator/running_gauge.h"
+#include "simulator/service_crossing.h"
 
 namespace panelhost {
 
@@ -139,7 +141,7 @@ ServiceResult __stdcall unused()
 template <int... slots>
 void fill_unused(gaugekit::UnusedService* table, std::integer_sequence<int, slots...>)
 {
-    ((table[slots] = &unused<slots>), ...);
+    ((table[slots] = crossing<unused<slots>>), ...);
 }
 
 }  // namespace
@@ -147,23 +149,23 @@ void fill_unused(gaugekit::UnusedService* table, std::integer_sequence<int, slot
 void fill_services_table(gaugekit::PanelServices& table)
 {
     fill_unused(table.slots_0_to_23, std::make_integer_sequence<int, 24>());
-    table.query_elements = query_elements;
-    table.install_elements = install_elements;
-    table.initialize_elements = initialize_elements;
-    table.update_elements = update_elements;
-    table.generate_elements = generate_elements;
-    table.draw_elements = draw_elements;
-    table.erase_elements = unused<30>;
-    table.kill_elements = kill_elements;
-    table.install_mouse_list = install_mouse_list;
-    table.register_mouse_list = register_mouse_list;
-    table.unregister_mouse_list = unregister_mouse_list;
-    table.panel_notify = panel_notify;
-    table.send_key_event = send_key_event;
-    table.slot_37 = unused<37>;
-    table.initialize_var = initialize_var;
-    table.slot_39 = unused<39>;
-    table.lookup_var = lookup_var;
+    table.query_elements = crossing<query_elements>;
+    table.install_elements = crossing<install_elements>;
+    table.initialize_elements = crossing<initialize_elements>;
+    table.update_elements = crossing<update_elements>;
+    table.generate_elements = crossing<generate_elements>;
+    table.draw_elements = crossing<draw_elements>;
+    table.erase_elements = crossing<unused<30>>;
+    table.kill_elements = crossing<kill_elements>;
+    table.install_mouse_list = crossing<install_mouse_list>;
+    table.register_mouse_list = crossing<register_mouse_list>;
+    table.unregister_mouse_list = crossing<unregister_mouse_list>;
+    table.panel_notify = crossing<panel_notify>;
+    table.send_key_event = crossing<send_key_event>;
+    table.slot_37 = crossing<unused<37>>;
+    table.initialize_var = crossing<initialize_var>;
+    table.slot_39 = crossing<unused<39>>;
+    table.lookup_var = crossing<lookup_var>;
 }
 
 }  // namespace panelhost

@@ -17,19 +17,26 @@ rm -f "$log"
 test_name=live-fault-test
 . "$(dirname "$0")/live-support.sh"
 
-# Each case: the faulting module, the value of variable 503 that makes it
-# fault in its update from the first frame on, and its fault; the other
-# fixture has no fault.
+# Each case: the faulting module, the values of variables 503 and 505 that
+# make it fault in its update from the first frames on (the hostile
+# fixture's act and moment), and its fault; the other fixture has no
+# fault. A hostile module that wrecks its own services table at the end of
+# its draw meets it at its next update, and no other gauge does.
 in_module="0x[0-9a-f]* (FixtureFaulting.gau + 0x[0-9a-f]*)"
+in_hostile="0x[0-9a-f]* (FixtureHostile.gau + 0x[0-9a-f]*)"
 for case in \
-    "FixtureFaulting|1|the module's code faulted at $in_module: exception 0xc0000005" \
-    "FixtureEscaping|7|the module's code returned with the stack pointer 8 bytes above where it was" \
-    "FixtureEscaping|8|the module's code faulted at 0x[0-9a-f]*: exception 0x80000100"; do
+    "FixtureFaulting|1|0|the module's code faulted at $in_module: exception 0xc0000005" \
+    "FixtureHostile|27|0|the module's code returned with the stack pointer 8 bytes above where it was" \
+    "FixtureHostile|26|0|the module's code faulted at 0x[0-9a-f]*: exception 0x80000100" \
+    "FixtureHostile|23|5|the module's code faulted at 0x00000000: exception 0xc0000005" \
+    "FixtureHostile|24|5|the module's code faulted at $in_hostile: exception 0xc0000005"; do
     module=${case%%|*}
     request=${case#*|}
+    moment=${request#*|}
+    moment=${moment%%|*}
     request=${request%%|*}
     fault="$module.gau: update: ${case##*|}"
-    "$wine_run" panelhost.exe --live --seconds 2 --stats --set 503=$request fixtures/$module.gau \
+    "$wine_run" panelhost.exe --live --seconds 2 --stats --set 503=$request --set 505=$moment fixtures/$module.gau \
         fixtures/FixtureGauge.gau >"$log" 2>&1 &
     live=$!
     titled() { xdotool search --name "stopped: $module.gau: update: the module's code" >/dev/null; }
