@@ -58,7 +58,10 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception)
     const LONG earlier = InterlockedCompareExchange(&reporting_thread, self, 0);
     // A second crash while reporting one: on this thread end at once, on
     // another leave the end to the thread that reports.
-    if (earlier == self) TerminateProcess(GetCurrentProcess(), 3);
+    if (earlier == self) {
+        note_run_end(RunEnd::stopped, 3);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
     if (earlier != 0) Sleep(INFINITE);
 
     Line line;
