@@ -8,8 +8,8 @@
 //   panelhost --describe [--out DIR] GAUGE.gau...    the gauges' reference pages (describe_mode.h)
 //   panelhost --names [--out DIR]                    the host's names for variables and key events (names_mode.h)
 //
-// Every mode but --help and a usage error runs in a child of the process
-// started, which watches it and names the module whose code ended it
+// The modes that run module code run in a child of the process started,
+// which watches it and names the module whose code ended it
 // (supervisor.h).
 //
 // Names may hold any character the file system does: the command line is
@@ -58,7 +58,8 @@ int run(const std::vector<std::string>& args, bool watched)
         std::printf("%s", panelhost::help_text().c_str());
         return 0;
     }
-    if (!watched) return panelhost::supervise_run();
+    // The list of names runs no module code: nothing to watch.
+    if (!watched && line.mode != panelhost::Mode::names) return panelhost::supervise_run();
     panelhost::RunningGauge::limit_call_time(static_cast<unsigned long>(line.call_limit) * 1000);
     panelhost::PanelHost::limit_modules(line.module_limit);
     try {
