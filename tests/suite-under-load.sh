@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the test suite (or the tests a pattern picks) again and again while
+# busy loops take the processors, and fails when any run has a failed
+# test: a fault that shows only when a program is slowed at the wrong
+# moment. Too slow for the suite itself; run it by hand on a built tree.
+#
+#   tests/suite-under-load.sh [BUILD [RUNS [BUSY [PATTERN]]]]
+#
+# BUILD: the build folder (build); RUNS: runs of the suite (10); BUSY: busy
+# loops beside it (8); PATTERN: a ctest -R pattern (all tests). Prints a
+# line a run with its failed tests, and the time the whole check took.
+set -u
+build=${1:-build}
+runs=${2:-10}
+busy=${3:-8}
+pattern=${4:-}
+jobs=$(nproc)
+[ "$jobs" -le 2 ] || jobs=2
+log=$(mktemp) || exit 2
+loops=()
+stop() {
+    for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -f "$log"
+}
+trap stop EXIT
+for ((i = 0; i < busy; ++i)); do
+    (while :; do :; done) &
+    loops+=($!)
+done
+
+began=$(date +%s)
+failed=0
+for ((run = 1; run <= runs; ++run)); do
+    ctest --test-dir "$build" -j"$jobs" --timeout 600 ${pattern:+-R "$pattern"} >"$log" 2>&1
+    status=$?
+    summary=$(grep -E 'tests passed' "$log")
+    echo "run $run of $runs: ${summary:-no summary (ctest status $status)}"
+    if [ "$status" != 0 ]; then
+        sed -n '/The following tests FAILED/,$p' "$log"
+        failed=1
+    fi
+done
+echo "$runs runs under $busy busy loops took $(($(date +%s) - began)) s"
+exit $failed
