@@ -10,6 +10,8 @@ namespace {
 
 char program[64] = "program";
 ContextFunction volatile context_function = nullptr;
+ClaimFunction volatile claim_function = nullptr;
+bool installed = false;
 // The thread that is reporting a crash, 0 while none is.
 LONG volatile reporting_thread = 0;
 
@@ -54,6 +56,8 @@ LONG WINAPI on_fault_while_reporting(EXCEPTION_POINTERS*)
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception)
 {
+    if (const ClaimFunction claim = claim_function; claim && claim(exception))
+        ExitThread(exception->ExceptionRecord->ExceptionCode);
     const LONG self = LONG(GetCurrentThreadId());
     const LONG earlier = InterlockedCompareExchange(&reporting_thread, self, 0);
     // A second crash while reporting one: on this thread end at once, on
@@ -98,7 +102,6 @@ void install(const char* program_name)
         for (; program_name[i] != '\0' && i + 1 < sizeof program; ++i) program[i] = program_name[i];
         program[i] = '\0';
     }
-    static bool installed = false;
     if (installed) return;
     installed = true;
     SetUnhandledExceptionFilter(on_unhandled_exception);
@@ -108,5 +111,14 @@ void install(const char* program_name)
 }
 
 void set_context(ContextFunction context) { context_function = context; }
+
+void set_claim(ClaimFunction claim) { claim_function = claim; }
+
+bool reinstall()
+{
+    if (!installed) return false;
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(on_unhandled_exception);
+    return previous != on_unhandled_exception;
+}
 
 }  // namespace last_chance

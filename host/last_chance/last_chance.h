@@ -27,4 +27,15 @@ void install(const char* program_name);
 using ContextFunction = const char* (*)();
 void set_context(ContextFunction context);
 
+// Whether the exception (an EXCEPTION_POINTERS*) nobody handled is one the
+// program takes as its own: called first in the filter, on the faulting
+// thread; when it says so, that thread ends (with the exception's code)
+// and the process goes on. nullptr claims none.
+using ClaimFunction = bool (*)(void* exception_pointers);
+void set_claim(ClaimFunction claim);
+
+// Puts the filter back where code the program runs has replaced it;
+// returns whether it had been.
+bool reinstall();
+
 }  // namespace last_chance

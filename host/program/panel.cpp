@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "program/numbers.h"
+#include "simulator/module_file.h"
 #include "simulator/scaling.h"
 #include "simulator/system_text.h"
 
@@ -36,25 +37,18 @@ bool file_exists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The name of the gauge each module holds, read without running it: the
-// modules are loaded into a host of their own that calls nothing, and
-// let go again. A module that cannot be used has no entry.
+// The name of the gauge each module holds, read from its file: no code of
+// a module the panel does not name runs. A module that cannot be used has
+// no entry.
 struct ModuleGauge {
     std::string path, gauge_name, problem;
 };
 
-ModuleGauge gauge_name_of(PanelHost& scratch, const std::string& path)
+ModuleGauge gauge_name_of(const std::string& path)
 {
     try {
-        Gauge& gauge = scratch.load(path);
-        const char* name = gauge.header().name;
-        std::string text;
-        if (name) {
-            // The name lies in the module's image, checked by the validator only
-            // where the host uses it; read it with care.
-            for (std::size_t i = 0; i < 256 && !IsBadReadPtr(name + i, 1) && name[i]; ++i) text += name[i];
-        }
-        return {path, text, ""};
+        const std::string name = path.substr(path.find_last_of("/\\") + 1);
+        return {path, read_module_file_at(name, path).gauge_name, ""};
     } catch (const HostError& error) {
         return {path, "", error.what()};
     }
@@ -127,8 +121,7 @@ std::vector<PanelPlacement> resolve_panel(const std::string& panel_path, const P
     auto all_modules = [&]() -> const std::vector<ModuleGauge>& {
         if (!everything) {
             everything.emplace();
-            PanelHost scratch;
-            for (const auto& path : modules_in(folder)) everything->push_back(gauge_name_of(scratch, path));
+            for (const auto& path : modules_in(folder)) everything->push_back(gauge_name_of(path));
         }
         return *everything;
     };

@@ -1,6 +1,7 @@
 // The gauge routines, run as the simulator runs them.
 #include "simulator/gauge.h"
 
+#include "last_chance/last_chance.h"
 #include "simulator/module_threads.h"
 #include "simulator/protected_call.h"
 #include "simulator/running_gauge.h"
@@ -26,11 +27,19 @@ std::string Gauge::where_in_module(std::uint32_t address) const
     return where;
 }
 
+// A module that put an unhandled-exception filter of its own in the host's
+// place (which would take its threads' faults, and the host's) has the
+// host's put back after its routine, and is told once.
 void Gauge::call_module(Routine routine, ModuleCode call)
 {
     if (failed()) throw HostError(pending_error_);
     set_module_control_word(x87_control_word_for(host_.module_x87_mode()));
     run_module_code(routine, call);
+    if (last_chance::reinstall() && !warned_filter_) {
+        warned_filter_ = true;
+        host_.warn(describe(routine.text(),
+                            "the module set an unhandled-exception filter of its own; the host put its own back"));
+    }
     if (failed()) throw HostError(pending_error_);
 }
 

@@ -214,6 +214,7 @@ private:
 
     std::string pending_error_;
     bool warned_x87_ = false;
+    bool warned_filter_ = false;
 };
 
 }  // namespace panelhost

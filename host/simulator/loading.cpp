@@ -144,6 +144,12 @@ std::string free_module(const std::string& name, HMODULE module, X87Mode mode, G
 
 }  // namespace
 
+ModuleFile read_module_file_at(const std::string& module_name, const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = read_whole_file(module_name, path);
+    return read_module_file(module_name, bytes.data(), bytes.size());
+}
+
 std::size_t PanelHost::module_limit_ = max_loaded_modules;
 
 void PanelHost::limit_modules(std::size_t count)
@@ -170,8 +176,7 @@ Gauge& PanelHost::load(const std::string& path)
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw HostError(name + ": is a folder, not a gauge module: " + path);
     check_module_limit(gauges_.size(), path);
-    const std::vector<std::uint8_t> bytes = read_whole_file(name, path);
-    const ModuleFile file = read_module_file(name, bytes.data(), bytes.size());
+    const ModuleFile file = read_module_file_at(name, path);
     const ImportedLibraries libraries(name, file.imported_libraries);
 
     // A module must not pop up the system's error boxes for a bad file.
@@ -252,14 +257,27 @@ Gauge::Gauge(GaugeHost& host, std::string module_name, void* module_handle, gaug
     if (exit_process) redirect_imports(module_, exit_process, RunningGauge::exit_process_replacement());
 }
 
-// A problem of the entry point at the unload ends the run: the host is
-// past the point where a gauge's fault is said.
+// A module is unloaded once the threads it started have ended, and only
+// then: a problem of its threads or its entry point at the unload ends the
+// run, the host being past the point where a gauge's fault is said.
 Gauge::~Gauge()
 {
+    std::string problem;
+    const unsigned long limit = RunningGauge::call_limit();
+    std::uint32_t start = 0;
+    Fault fault;
+    if (const std::size_t running = wait_for_module_threads(image().base, limit ? limit : INFINITE, start))
+        problem = describe("unload",
+                           std::to_string(running) + (running == 1 ? " thread" : " threads") +
+                               " the module started still ran after " + std::to_string(limit / 1000) +
+                               " s (the first began at " + where_in_module(start) + "); the run ends");
+    else if (take_thread_fault(image().base, fault))
+        problem = describe("unload",
+                           "a thread the module started faulted at " + where_in_module(fault.address) + ": " +
+                               fault_description(fault));
     forget_module(image().base);
-    if (!module_) return;
-    const std::string problem =
-        free_module(module_name_, static_cast<HMODULE>(module_), host_.module_x87_mode(), host_);
+    if (problem.empty() && module_)
+        problem = free_module(module_name_, static_cast<HMODULE>(module_), host_.module_x87_mode(), host_);
     if (problem.empty()) return;
     std::fflush(stdout);
     std::fprintf(stderr, "panelhost: %s\n", problem.c_str());

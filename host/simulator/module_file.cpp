@@ -1,5 +1,6 @@
 #include "simulator/module_file.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "records.h"
@@ -82,6 +83,7 @@ public:
             fail("it has a thread-local storage directory, whose callbacks would run its code while it loads");
         read_imports(file);
         read_relocations();
+        file.gauge_name = gauge_name(file.linkage);
         return file;
     }
 
@@ -160,6 +162,36 @@ private:
 
     Entry directory(int index) const { return index < int(directories_.size()) ? directories_[index] : Entry{}; }
 
+    // The image's word at rva, a pointer at the preferred base, as an rva;
+    // false where either lies outside the image's sections.
+    bool pointer_at(std::uint32_t rva, std::uint32_t& target) const
+    {
+        const Section* s = section_of(rva, 4);
+        if (!s) return false;
+        const std::uint32_t pointer = image_u32(*s, rva);
+        if (pointer < image_base_) return false;
+        target = pointer - image_base_;
+        return section_of(target, 1) != nullptr;
+    }
+
+    // The first gauge's name, through Linkage.gauges[0] and its header's
+    // name, as the loader would map them at the preferred base.
+    std::string gauge_name(std::uint32_t linkage) const
+    {
+        std::uint32_t header = 0, name = 0;
+        if (!pointer_at(linkage + offsetof(gaugekit::ModuleLinkage, gauges), header) ||
+            !pointer_at(header + offsetof(gaugekit::GaugeHeader, name), name))
+            return "";
+        const Section& s = *section_of(name, 1);
+        std::string text;
+        for (std::uint64_t at = name; at < std::uint64_t(s.start) + s.size && text.size() < max_name_length; ++at) {
+            const char c = char(image_u8(s, std::uint32_t(at)));
+            if (c == '\0') return text;
+            text += c;
+        }
+        return "";
+    }
+
     // ---- The headers ----
 
     void read_headers()
@@ -181,6 +213,7 @@ private:
         if (file_u16(optional_) != optional_magic_32)
             fail("its optional header is not a 32-bit one (magic " + hex(file_u16(optional_)) + ")");
         entry_point_ = file_u32(optional_ + 16);
+        image_base_ = file_u32(optional_ + 28);
         section_alignment_ = file_u32(optional_ + 32);
         file_alignment_ = file_u32(optional_ + 36);
         image_size_ = file_u32(optional_ + 56);
@@ -392,7 +425,7 @@ private:
     std::size_t size_;
     std::size_t optional_ = 0, section_table_ = 0;
     std::uint32_t section_count_ = 0, entry_point_ = 0, section_alignment_ = 0, file_alignment_ = 0;
-    std::uint32_t image_size_ = 0, headers_size_ = 0;
+    std::uint32_t image_size_ = 0, headers_size_ = 0, image_base_ = 0;
     std::vector<Entry> directories_;
     std::vector<Section> sections_;
 };

@@ -28,6 +28,9 @@ struct ModuleFile {
     std::uint32_t import_table = 0;
     // The libraries the module imports from, as the file spells them.
     std::vector<std::string> imported_libraries;
+    // The name of the gauge Linkage names first, as the file holds it; ""
+    // where the records it is reached through do not lie in the image.
+    std::string gauge_name;
 };
 
 // The most a module may take in memory: far above any gauge, far below
@@ -37,5 +40,10 @@ constexpr std::uint32_t max_module_image_size = 256u << 20;
 // Reads and checks the headers of bytes[0, size); raises HostError
 // "<module_name>: <what is wrong>" for a file the host will not load.
 ModuleFile read_module_file(const std::string& module_name, const std::uint8_t* bytes, std::size_t size);
+
+// The module file at path (in UTF-8) read whole and checked, as a load
+// reads it first; raises HostError "<module_name>: ..." for a file that
+// cannot be read or that the host will not load (loading.cpp).
+ModuleFile read_module_file_at(const std::string& module_name, const std::string& path);
 
 }  // namespace panelhost

@@ -1,6 +1,12 @@
 #include "simulator/module_threads.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "last_chance/last_chance.h"
 
 namespace panelhost {
 
@@ -30,6 +36,18 @@ bool watching_entry_point = false;
 bool has_entry_point_fault = false;
 Fault entry_point_fault;
 
+// The system's own query of where a thread began (its Win32 start
+// address, information class 9), looked up once.
+using QueryThread = LONG(WINAPI*)(HANDLE, ULONG, void*, ULONG, ULONG*);
+QueryThread query_thread = nullptr;
+
+std::uintptr_t start_of(HANDLE thread)
+{
+    void* start = nullptr;
+    if (!query_thread || query_thread(thread, 9, &start, sizeof start, nullptr) != 0) return 0;
+    return reinterpret_cast<std::uintptr_t>(start);
+}
+
 WatchedModule* module_at(std::uintptr_t address)
 {
     for (std::size_t i = 0, end = watched_end; i < end; ++i) {
@@ -50,6 +68,15 @@ void record_fault(const EXCEPTION_RECORD* record, Fault& fault)
     }
 }
 
+// The module's first fault on its threads, kept once.
+void keep_fault(WatchedModule& module, const EXCEPTION_RECORD* record)
+{
+    if (InterlockedCompareExchange(&module.fault_taken, 1, 0) != 0) return;
+    record_fault(record, module.fault);
+    InterlockedIncrement(&faults_waiting);
+    InterlockedExchange(&module.has_fault, 1);
+}
+
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
 {
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
@@ -62,15 +89,26 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* info)
         }
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    if (!fault || code == 0x80000003u) return EXCEPTION_CONTINUE_SEARCH;
+    if (!fault) return EXCEPTION_CONTINUE_SEARCH;
+    // Whatever filter module code put in its place, the host's own meets
+    // the fault if nobody handles it.
+    last_chance::reinstall();
+    if (code == 0x80000003u) return EXCEPTION_CONTINUE_SEARCH;
     WatchedModule* module = module_at(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
     if (!module) return EXCEPTION_CONTINUE_SEARCH;
-    if (InterlockedCompareExchange(&module->fault_taken, 1, 0) == 0) {
-        record_fault(record, module->fault);
-        InterlockedIncrement(&faults_waiting);
-        InterlockedExchange(&module->has_fault, 1);
-    }
+    keep_fault(*module, record);
     ExitThread(code);
+}
+
+// The last-chance filter's question: an unhandled exception on a thread
+// that began in a module is the module's.
+bool claim_thread_fault(void* pointers)
+{
+    if (GetCurrentThreadId() == host_thread) return false;
+    WatchedModule* module = module_at(start_of(GetCurrentThread()));
+    if (!module) return false;
+    keep_fault(*module, static_cast<EXCEPTION_POINTERS*>(pointers)->ExceptionRecord);
+    return true;
 }
 
 }  // namespace
@@ -79,6 +117,9 @@ void watch_module_threads()
 {
     static PVOID handler = AddVectoredExceptionHandler(1, on_exception);
     (void)handler;
+    query_thread = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    last_chance::set_claim(claim_thread_fault);
     host_thread = GetCurrentThreadId();
 }
 
@@ -120,6 +161,42 @@ bool take_entry_point_fault(Fault& fault)
     has_entry_point_fault = false;
     fault = entry_point_fault;
     return true;
+}
+
+std::size_t wait_for_module_threads(std::uintptr_t base, unsigned long milliseconds, std::uint32_t& first_start)
+{
+    WatchedModule* const module = module_at(base);
+    if (!module) return 0;
+    std::vector<HANDLE> threads;
+    std::vector<std::uintptr_t> starts;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    const DWORD process = GetCurrentProcessId(), self = GetCurrentThreadId();
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process || entry.th32ThreadID == self) continue;
+        HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread) continue;
+        const std::uintptr_t start = start_of(thread);
+        if (module_at(start) == module) {
+            threads.push_back(thread);
+            starts.push_back(start);
+        } else {
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    const DWORD began = GetTickCount();
+    std::size_t running = 0;
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        const DWORD spent = GetTickCount() - began;
+        const DWORD left = milliseconds == INFINITE ? INFINITE : milliseconds > spent ? milliseconds - spent : 0;
+        if (WaitForSingleObject(threads[i], left) != WAIT_OBJECT_0 && running++ == 0)
+            first_start = std::uint32_t(starts[i]);
+        CloseHandle(threads[i]);
+    }
+    return running;
 }
 
 bool take_thread_fault(std::uintptr_t base, Fault& fault)

@@ -1,7 +1,10 @@
-// Threads that module code starts. A fault on such a thread, at an address
-// of a loaded module, is that module's: a vectored handler records it for
-// the module and ends the thread, and the host finds it when it next calls
-// the module (or when the call that started the thread returns).
+// Threads that module code starts. A fault on such a thread is that
+// module's: one at an address of a loaded module, at once (a vectored
+// handler); any other that nobody handles (in a system library, at address
+// 0), through the process's last-chance filter, when the thread began in a
+// loaded module. It is recorded for the module and the thread ends; the
+// host finds it when it next calls the module (or when the call that
+// started the thread returns, or at the unload).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,11 @@ void watch_module_threads();
 // Returns false when max_loaded_modules are already watched.
 bool watch_module(std::uintptr_t base, std::size_t size);
 void forget_module(std::uintptr_t base);
+
+// Waits up to milliseconds (INFINITE for no limit) for every thread that
+// began in the watched module at base to end; returns how many still run,
+// with where the first of them began.
+std::size_t wait_for_module_threads(std::uintptr_t base, unsigned long milliseconds, std::uint32_t& first_start);
 
 // The first fault on a thread of the module at base, taken once.
 bool take_thread_fault(std::uintptr_t base, Fault& fault);

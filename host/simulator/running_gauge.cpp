@@ -91,6 +91,8 @@ const void* RunningGauge::exit_process_replacement() { return reinterpret_cast<c
 
 void RunningGauge::limit_call_time(unsigned long milliseconds) { run().call_limit = milliseconds; }
 
+unsigned long RunningGauge::call_limit() { return run().call_limit; }
+
 RunningGauge::HostWork::HostWork() : began_(run().call_began), paused_at_(GetTickCount()) { run().call_began = 0; }
 
 RunningGauge::HostWork::~HostWork()

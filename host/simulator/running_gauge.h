@@ -66,6 +66,7 @@ public:
     // supervisor reads the call's clock and ends a run that overruns it
     // (frontend/supervisor.h). 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
+    static unsigned long call_limit();
 
     // Whether a call whose clock reads began (a tick count, its low bit set
     // to mark it running) has overrun limit at now. A clock started in the
