@@ -17,16 +17,9 @@ busy=${3:-8}
 program=$(realpath "${4:-$build/bin/panelhost.exe}") || exit 2
 wine_run=$(realpath "$build/wine-run") || exit 2
 out=$(mktemp -d) || exit 2
-loops=()
-stop() {
-    for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$out"
-}
-trap stop EXIT
-for ((i = 0; i < busy; ++i)); do
-    (while :; do :; done) &
-    loops+=($!)
-done
+. "$(dirname "$0")/../tests/busy-loops.sh"
+after_busy_loops() { rm -rf "$out"; }
+start_busy_loops "$busy"
 
 # name|status|the line the output must hold|arguments
 cases=(

@@ -7,26 +7,19 @@
 #   tests/suite-under-load.sh [BUILD [RUNS [BUSY [PATTERN]]]]
 #
 # BUILD: the build folder (build); RUNS: runs of the suite (10); BUSY: busy
-# loops beside it (8); PATTERN: a ctest -R pattern (all tests). Prints a
-# line a run with its failed tests, and the time the whole check took.
+# loops beside it (8); PATTERN: a ctest -R pattern (all tests). JOBS in the
+# environment: tests at once (2). Prints a line a run with its failed
+# tests, and the time the whole check took.
 set -u
 build=${1:-build}
 runs=${2:-10}
 busy=${3:-8}
 pattern=${4:-}
-jobs=$(nproc)
-[ "$jobs" -le 2 ] || jobs=2
+jobs=${JOBS:-2}
 log=$(mktemp) || exit 2
-loops=()
-stop() {
-    for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -f "$log"
-}
-trap stop EXIT
-for ((i = 0; i < busy; ++i)); do
-    (while :; do :; done) &
-    loops+=($!)
-done
+. "$(dirname "$0")/busy-loops.sh"
+after_busy_loops() { rm -f "$log"; }
+start_busy_loops "$busy"
 
 began=$(date +%s)
 failed=0
