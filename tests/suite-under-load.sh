@@ -8,8 +8,8 @@
 #
 # BUILD: the build folder (build); RUNS: runs of the suite (10); BUSY: busy
 # loops beside it (8); PATTERN: a ctest -R pattern (all tests). JOBS in the
-# environment: tests at once (2). Prints a line a run with its failed
-# tests, and the time the whole check took.
+# environment: tests at once (2). Prints a line a run, with each failed
+# test's output, and the time the whole check took.
 set -u
 build=${1:-build}
 runs=${2:-10}
@@ -24,11 +24,13 @@ start_busy_loops "$busy"
 began=$(date +%s)
 failed=0
 for ((run = 1; run <= runs; ++run)); do
-    ctest --test-dir "$build" -j"$jobs" --timeout 600 ${pattern:+-R "$pattern"} >"$log" 2>&1
+    ctest --test-dir "$build" -j"$jobs" --timeout 600 --output-on-failure ${pattern:+-R "$pattern"} >"$log" 2>&1
     status=$?
     summary=$(grep -E 'tests passed' "$log")
     echo "run $run of $runs: ${summary:-no summary (ctest status $status)}"
     if [ "$status" != 0 ]; then
+        # Each failed test's output, as ctest gave it, and the list.
+        awk '/\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception/ { keep = 1 } /^ *Start [0-9]+:|^[0-9]+\/[0-9]+ Test/ && !/\*\*\*/ { keep = 0 } keep' "$log"
         sed -n '/The following tests FAILED/,$p' "$log"
         failed=1
     fi
