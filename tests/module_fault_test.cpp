@@ -3,6 +3,11 @@
 // no more, and goes on with the others.
 #include <windows.h>
 
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "last_chance/run_state.h"
 #include "simulator/protected_call.h"
 #include "simulator/running_gauge.h"
 #include "simulator/x87_control.h"
@@ -204,4 +209,40 @@ TEST(CallTimeLimit, OverdueOnlyOnceTheLimitHasPassed)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RunningGauge::overdue(c.now, c.began, 1000), c.overdue) << c.now << " " << c.began;
+}
+
+// What a supervisor reads of the run: the innermost call, the outer one
+// again once the inner one is abandoned by a fault (its guard never ends),
+// calls nested deeper than the table holds sharing its last entry, and
+// the last outermost call after it returned.
+TEST(RunState, NamesTheInnermostCallAtEveryDepth)
+{
+    const last_chance::RunState& state = last_chance::run_state();
+    constexpr int entries = int(sizeof state.calls / sizeof state.calls[0]);
+    const std::string outer_module = "Outer.gau", inner_module = "Inner.gau";
+    ASSERT_EQ(state.depth, 0);
+    {
+        RunningGauge outer(nullptr, outer_module, "update");
+        EXPECT_EQ(state.depth, 1);
+        alignas(RunningGauge) unsigned char abandoned[sizeof(RunningGauge)];
+        new (abandoned) RunningGauge(nullptr, inner_module, Routine("value callback", "element", "root.next_list[2]"));
+        EXPECT_EQ(state.depth, 2);
+        EXPECT_STREQ(state.calls[1].module, "Inner.gau");
+        EXPECT_STREQ(state.calls[1].routine, "value callback of element root.next_list[2]");
+        outer.reinstate();
+        EXPECT_EQ(state.depth, 1);
+        EXPECT_STREQ(state.calls[0].module, "Outer.gau");
+
+        std::vector<std::unique_ptr<RunningGauge>> nested;
+        for (int i = 1; i <= entries + 2; ++i)
+            nested.push_back(
+                std::make_unique<RunningGauge>(nullptr, inner_module, Routine("mouse callback", "record", i)));
+        EXPECT_EQ(state.depth, entries + 3);
+        EXPECT_STREQ(state.calls[entries - 1].routine, "mouse callback of record 10");
+        while (!nested.empty()) nested.pop_back();
+        EXPECT_EQ(state.depth, 1);
+    }
+    EXPECT_EQ(state.depth, 0);
+    EXPECT_STREQ(state.calls[0].module, "Outer.gau");
+    EXPECT_STREQ(state.calls[0].routine, "update");
 }

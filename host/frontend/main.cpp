@@ -10,6 +10,10 @@
 //   panelhost --compare [options] A.gau B.gau        one run through two builds of a gauge (compare_mode.h)
 //   panelhost --validate [options] GAUGE.gau...      the host's checks of any module, by ID (validate_mode.h)
 //
+// The modes that run module code run in a child of the process started,
+// which watches it and names the module whose code ended it
+// (supervisor.h).
+//
 // Names may hold any character the file system does: the command line is
 // read in UTF-16 and names are kept in UTF-8.
 #include <windows.h>
@@ -27,6 +31,7 @@
 #include "frontend/live_mode.h"
 #include "frontend/names_mode.h"
 #include "frontend/picture_mode.h"
+#include "frontend/supervisor.h"
 #include "frontend/validate_mode.h"
 #include "last_chance/last_chance.h"
 #include "simulator/panel_host.h"
@@ -46,18 +51,19 @@ std::vector<std::string> arguments()
     return found;
 }
 
-}  // namespace
-
-int main()
+// The run of the command line in args; a process that no supervisor started
+// starts the watched child that does the work, once the command line holds.
+int run(const std::vector<std::string>& args, bool watched)
 {
-    last_chance::install("panelhost");
     panelhost::CommandLine line;
     std::string problem;
-    if (!panelhost::read_command_line(arguments(), line, problem)) return panelhost::usage_error(line.mode, problem);
+    if (!panelhost::read_command_line(args, line, problem)) return panelhost::usage_error(line.mode, problem);
     if (line.help) {
         std::printf("%s", panelhost::help_text().c_str());
         return 0;
     }
+    // The list of names runs no module code: nothing to watch.
+    if (!watched && line.mode != panelhost::Mode::names) return panelhost::supervise_run();
     panelhost::RunningGauge::limit_call_time(static_cast<unsigned long>(line.call_limit) * 1000);
     panelhost::PanelHost::limit_modules(line.module_limit);
     try {
@@ -71,4 +77,15 @@ int main()
         std::fprintf(stderr, "panelhost: out of memory: the panel needs more than the host can allocate\n");
         return 1;
     }
+}
+
+}  // namespace
+
+int main()
+{
+    last_chance::install("panelhost");
+    std::vector<std::string> args = arguments();
+    const bool watched = panelhost::join_supervisor(args);
+    const int status = run(args, watched);
+    return watched ? panelhost::child_finished(status) : status;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "last_chance/run_state.h"
 #include "simulator/module_file.h"
 #include "simulator/module_threads.h"
 #include "simulator/panel_host.h"
@@ -288,6 +289,7 @@ Gauge::~Gauge()
     std::fflush(stdout);
     std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
     std::fflush(stderr);
+    last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
     TerminateProcess(GetCurrentProcess(), 1);
 }
 

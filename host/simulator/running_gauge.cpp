@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "last_chance/run_state.h"
+
 namespace panelhost {
 
 namespace {
@@ -50,11 +52,7 @@ private:
     std::size_t left_;
 };
 
-// When the outermost guard began, for the watchdog; 0 while no module code
-// runs.
-volatile DWORD call_began = 0;
-DWORD call_time_limit = 0;
-HANDLE watchdog = nullptr;
+last_chance::RunState& run() { return last_chance::run_state(); }
 
 }  // namespace
 
@@ -72,27 +70,12 @@ void RunningGauge::end_run(const char* what)
     }
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
+    last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
     TerminateProcess(GetCurrentProcess(), 1);
     for (;;) Sleep(INFINITE);
 }
 
 namespace {
-
-DWORD WINAPI watch_calls(void* started)
-{
-    SetEvent(started);
-    for (;;) {
-        Sleep(50);
-        if (RunningGauge::overdue(GetTickCount(), call_began, call_time_limit)) {
-            char what[128];
-            std::snprintf(what,
-                          sizeof what,
-                          "did not return within %lu s; the run ends",
-                          static_cast<unsigned long>(call_time_limit / 1000));
-            RunningGauge::end_run(what);
-        }
-    }
-}
 
 // What a module's ExitProcess calls instead.
 void __stdcall module_exits_process(UINT status)
@@ -104,30 +87,17 @@ void __stdcall module_exits_process(UINT status)
 
 }  // namespace
 
-unsigned long RunningGauge::call_limit() { return call_time_limit; }
-
 const void* RunningGauge::exit_process_replacement() { return reinterpret_cast<const void*>(&module_exits_process); }
 
-void RunningGauge::limit_call_time(unsigned long milliseconds)
-{
-    call_time_limit = milliseconds;
-    if (milliseconds == 0 || watchdog) return;
-    // Started and past the system's start of a thread before any module
-    // code runs: that start takes the loader's lock, which a library's
-    // entry point holds, and would wait for ever behind one that never
-    // returns (or whose thread ended inside it).
-    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!started) return;
-    watchdog = CreateThread(nullptr, 0, watch_calls, started, 0, nullptr);
-    if (watchdog) WaitForSingleObject(started, INFINITE);
-    CloseHandle(started);
-}
+void RunningGauge::limit_call_time(unsigned long milliseconds) { run().call_limit = milliseconds; }
 
-RunningGauge::HostWork::HostWork() : began_(call_began), paused_at_(GetTickCount()) { call_began = 0; }
+unsigned long RunningGauge::call_limit() { return run().call_limit; }
+
+RunningGauge::HostWork::HostWork() : began_(run().call_began), paused_at_(GetTickCount()) { run().call_began = 0; }
 
 RunningGauge::HostWork::~HostWork()
 {
-    if (began_ != 0) call_began = (began_ + (GetTickCount() - paused_at_)) | 1;
+    if (began_ != 0) run().call_began = (began_ + (GetTickCount() - paused_at_)) | 1;
 }
 
 std::string Routine::text() const
@@ -138,21 +108,34 @@ std::string Routine::text() const
 }
 
 RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine routine)
-    : gauge_(gauge), module_(module), routine_(routine), outer_(innermost)
+    : gauge_(gauge), module_(module), routine_(routine), outer_(innermost), depth_(run().depth)
 {
+    // Said to the supervisor before the call is counted: a run that ends
+    // while the entry is half written names the call around it.
+    last_chance::RunState& state = run();
+    const int last = int(sizeof state.calls / sizeof state.calls[0]) - 1;
+    last_chance::RunningCall& call = state.calls[depth_ < last ? depth_ : last];
+    Writer(call.module, sizeof call.module) << module_.c_str();
+    Writer(call.routine, sizeof call.routine) << routine_;
+    state.depth = depth_ + 1;
     // Module code runs from here: the clock runs unless an outer call's
     // clock already does.
-    if (call_began == 0) call_began = GetTickCount() | 1, started_clock_ = true;
+    if (state.call_began == 0) state.call_began = GetTickCount() | 1, started_clock_ = true;
     innermost = this;
 }
 
 RunningGauge::~RunningGauge()
 {
-    if (started_clock_) call_began = 0;
+    if (started_clock_) run().call_began = 0;
+    run().depth = depth_;
     innermost = outer_;
 }
 
-void RunningGauge::reinstate() { innermost = this; }
+void RunningGauge::reinstate()
+{
+    run().depth = depth_ + 1;
+    innermost = this;
+}
 
 Gauge* RunningGauge::current() { return innermost ? innermost->gauge_ : nullptr; }
 

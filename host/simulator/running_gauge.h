@@ -4,10 +4,11 @@
 // has handed control to a module's code. The services that carry no gauge
 // argument find their gauge through it, and a crash handler can name it:
 // the guard keeps pointers to the parts of its text, which context() puts
-// together in a fixed buffer only when asked, so that naming the code costs
-// nothing while it runs and reading it needs no allocation. Guards nest (a
-// value callback runs inside the module's update routine); the innermost
-// one is the code that is running.
+// together in a fixed buffer only when asked, and it writes the text into
+// the block the run can share with a process that watches it
+// (last_chance/run_state.h), so that a run that ends without a word can be
+// named all the same. Guards nest (a value callback runs inside the
+// module's update routine); the innermost one is the code that is running.
 #pragma once
 
 #include <string>
@@ -61,11 +62,9 @@ public:
     // safe to read from an exception handler. Valid until the next call.
     static const char* context();
 
-    // Ends the run when the outermost module code has run this long
-    // without returning: a line "panelhost: <module>: <routine>: did not
-    // return ..." and status 1, from a watchdog thread started (and
-    // running when this returns) on the first call with a limit. 0 sets no
-    // limit.
+    // How long the outermost module code may run without returning: the
+    // supervisor reads the call's clock and ends a run that overruns it
+    // (frontend/supervisor.h). 0 sets no limit.
     static void limit_call_time(unsigned long milliseconds);
     static unsigned long call_limit();
 
@@ -104,6 +103,7 @@ private:
     const std::string& module_;
     Routine routine_;
     RunningGauge* outer_;
+    int depth_;  // how many calls were running around this one
     bool started_clock_ = false;
 };
 

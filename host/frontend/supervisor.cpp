@@ -1,0 +1,249 @@
+#include "frontend/supervisor.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "last_chance/run_state.h"
+#include "simulator/running_gauge.h"
+#include "simulator/system_text.h"
+
+namespace panelhost {
+
+namespace {
+
+// The hidden first argument of a child, followed by the number of the
+// inherited handle of the shared block.
+constexpr char child_argument[] = "--run-of-supervisor=";
+
+// How often the supervisor looks at the child's call clock.
+constexpr DWORD look_every_ms = 50;
+
+// Owns one handle of the system's.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+    ~Handle()
+    {
+        if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// The command line after the program's name, as the system gave it: where
+// the name ends is where the system's own reading ends it (at the closing
+// quote of a quoted name, else at the first blank).
+std::wstring arguments_text()
+{
+    const wchar_t* line = GetCommandLineW();
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"') ++line;
+        if (*line) ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t') ++line;
+    }
+    while (*line == L' ' || *line == L'\t') ++line;
+    return line;
+}
+
+// "status 1", or for an exception's code "exception 0xc0000005".
+std::string status_text(DWORD status)
+{
+    char text[40];
+    if (status >= 0xC0000000u)
+        std::snprintf(text, sizeof text, "exception 0x%08lx", static_cast<unsigned long>(status));
+    else
+        std::snprintf(text, sizeof text, "status %lu", static_cast<unsigned long>(status));
+    return text;
+}
+
+// "TachDial.gau: update", of the innermost call running, or of the last
+// outermost one when none runs.
+std::string call_text(const last_chance::RunningCall& call)
+{
+    last_chance::RunningCall copy = call;
+    copy.module[sizeof copy.module - 1] = '\0';
+    copy.routine[sizeof copy.routine - 1] = '\0';
+    return std::string(copy.module) + ": " + copy.routine;
+}
+
+const last_chance::RunningCall* running_call(const last_chance::RunState& state)
+{
+    const int depth = state.depth;
+    const int entries = int(sizeof state.calls / sizeof state.calls[0]);
+    if (depth <= 0) return nullptr;
+    return &state.calls[depth < entries ? depth - 1 : entries - 1];
+}
+
+void say(const std::string& text)
+{
+    std::fprintf(stderr, "panelhost: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// What the supervisor says and exits with for a child that ended with status
+// without having said so.
+int unsaid_end(const last_chance::RunState& state, DWORD status)
+{
+    const std::string how = "the process ended (" + status_text(status) + ")";
+    if (const last_chance::RunningCall* call = running_call(state)) {
+        say(call_text(*call) + ": " + how + " during the module's call; the run did not finish");
+        return 1;
+    }
+    if (state.calls[0].module[0] != '\0') {
+        say(how + " while no module call ran (the last was " + call_text(state.calls[0]) + "); the run did not finish");
+        return 3;
+    }
+    say(how + " before the run finished");
+    return 3;
+}
+
+// Inheritable copies of this process's standard handles, for the child.
+class StandardHandles {
+public:
+    StandardHandles()
+    {
+        const DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+        for (int i = 0; i < 3; ++i) {
+            const HANDLE own = GetStdHandle(which[i]);
+            if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+                !DuplicateHandle(
+                    GetCurrentProcess(), own, GetCurrentProcess(), &copies_[i], 0, TRUE, DUPLICATE_SAME_ACCESS))
+                copies_[i] = own;
+            else
+                duplicated_[i] = true;
+        }
+    }
+    ~StandardHandles()
+    {
+        for (int i = 0; i < 3; ++i)
+            if (duplicated_[i]) CloseHandle(copies_[i]);
+    }
+    StandardHandles(const StandardHandles&) = delete;
+    StandardHandles& operator=(const StandardHandles&) = delete;
+    HANDLE input() const { return copies_[0]; }
+    HANDLE output() const { return copies_[1]; }
+    HANDLE errors() const { return copies_[2]; }
+
+private:
+    HANDLE copies_[3] = {};
+    bool duplicated_[3] = {};
+};
+
+}  // namespace
+
+bool join_supervisor(std::vector<std::string>& args)
+{
+    const std::size_t prefix = sizeof child_argument - 1;
+    if (args.empty() || args[0].compare(0, prefix, child_argument) != 0) return false;
+    if (!last_chance::attach_run_state(args[0].c_str() + prefix)) {
+        say("cannot map the block its supervisor shares: " + args[0]);
+        ExitProcess(3);
+    }
+    args.erase(args.begin());
+    return true;
+}
+
+int child_finished(int status)
+{
+    last_chance::note_run_end(last_chance::RunEnd::finished, status);
+    return status;
+}
+
+int supervise_run()
+{
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const Handle mapping(CreateFileMappingW(
+        INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof(last_chance::RunState), nullptr));
+    void* view = mapping.get() ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+    if (view == nullptr) {
+        say("cannot start the run: no memory to share with it: " + system_message(GetLastError()));
+        return 3;
+    }
+    const last_chance::RunState& state = *static_cast<last_chance::RunState*>(view);
+
+    // The child ends with the job's last handle, which is ours: when this
+    // process ends, by any way, the child ends too.
+    const Handle job(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job.get() || !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        say("cannot start the run: no job to hold it: " + system_message(GetLastError()));
+        return 3;
+    }
+
+    std::wstring program(32768, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), DWORD(program.size())));
+    std::wstring command = L"\"" + program + L"\" " + to_wide(child_argument) +
+                           std::to_wstring(reinterpret_cast<UINT_PTR>(mapping.get())) + L" " + arguments_text();
+
+    const StandardHandles standard;
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    startup.cb = sizeof startup;
+    startup.lpReserved = nullptr;
+    startup.cbReserved2 = 0;
+    startup.lpReserved2 = nullptr;
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = standard.input();
+    startup.hStdOutput = standard.output();
+    startup.hStdError = standard.errors();
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(),
+                        command.data(),
+                        nullptr,
+                        nullptr,
+                        TRUE,
+                        CREATE_SUSPENDED,
+                        nullptr,
+                        nullptr,
+                        &startup,
+                        &started)) {
+        say("cannot start the run: " + system_message(GetLastError()));
+        return 3;
+    }
+    const Handle process(started.hProcess), thread(started.hThread);
+    if (!AssignProcessToJobObject(job.get(), process.get())) {
+        const DWORD error = GetLastError();
+        TerminateProcess(process.get(), 3);
+        say("cannot start the run: it cannot be put in its job: " + system_message(error));
+        return 3;
+    }
+    ResumeThread(thread.get());
+
+    while (WaitForSingleObject(process.get(), look_every_ms) == WAIT_TIMEOUT) {
+        const unsigned long limit = state.call_limit;
+        if (!RunningGauge::overdue(GetTickCount(), state.call_began, limit)) continue;
+        // What ran is read before the end, which it then cannot change.
+        const last_chance::RunningCall* call = running_call(state);
+        const std::string running = call ? call_text(*call) : "a module";
+        TerminateJobObject(job.get(), 1);
+        WaitForSingleObject(process.get(), INFINITE);
+        char what[96];
+        std::snprintf(what, sizeof what, ": did not return within %lu s; the run ends", limit / 1000);
+        say(running + what);
+        return 1;
+    }
+
+    DWORD status = 0;
+    GetExitCodeProcess(process.get(), &status);
+    switch (state.end) {
+    case last_chance::RunEnd::finished:
+        if (DWORD(state.status) == status) return int(status);
+        say("the process ended (" + status_text(status) + ") after its run had finished with status " +
+            std::to_string(state.status));
+        return state.status != 0 ? state.status : 3;
+    case last_chance::RunEnd::stopped: return status != 0 ? int(status) : 1;
+    case last_chance::RunEnd::running: break;
+    }
+    return unsaid_end(state, status);
+}
+
+}  // namespace panelhost

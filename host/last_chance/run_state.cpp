@@ -1,0 +1,40 @@
+#include "last_chance/run_state.h"
+
+#include <windows.h>
+
+namespace last_chance {
+
+namespace {
+
+RunState own_state = {};
+RunState* volatile state = &own_state;
+
+}  // namespace
+
+RunState& run_state() { return *state; }
+
+bool attach_run_state(const char* handle_number)
+{
+    UINT_PTR number = 0;
+    if (handle_number == nullptr || *handle_number == '\0') return false;
+    for (const char* at = handle_number; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9' || number > 0x0FFFFFFF) return false;
+        number = number * 10 + UINT_PTR(*at - '0');
+    }
+    void* view = MapViewOfFile(reinterpret_cast<HANDLE>(number), FILE_MAP_WRITE, 0, 0, sizeof(RunState));
+    if (view == nullptr) return false;
+    RunState* shared = static_cast<RunState*>(view);
+    *shared = own_state;
+    state = shared;
+    return true;
+}
+
+void note_run_end(RunEnd end, int status)
+{
+    RunState& run = *state;
+    // Both volatile: the status stands before the end that says to read it.
+    run.status = status;
+    run.end = end;
+}
+
+}  // namespace last_chance
