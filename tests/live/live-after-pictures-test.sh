@@ -25,8 +25,7 @@ live_whole() {
     log=$out/$name.log
     "$wine_run" panelhost.exe --live "$@" >"$log" 2>&1 &
     live=$!
-    shown() { grep -q '^live: panel at screen' "$log" || { kill -0 "$live" 2>/dev/null || fail "$name: panelhost ended"; false; }; }
-    poll 300 shown || fail "$name: the window never came up"
+    poll 300 panel_shown || fail "$name: the window never came up"
     inside=$(sed -n 's/^live: panel at screen [0-9-]*,[0-9-]*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p' "$log" | tr -d '\r')
     scrolls=$(sed -n 's/^live: .*the window shows \([0-9]*\) x \([0-9]*\) of it at a time and scrolls/\1 \2/p' "$log" | tr -d '\r')
     [ -z "$scrolls" ] || inside=$scrolls

@@ -22,6 +22,14 @@ poll() {
     return 1
 }
 
+# panel_shown: whether panelhost (live) has said where its panel is, the
+# whole line (its output may reach the log in pieces); fails the test when
+# panelhost has ended instead.
+panel_shown() {
+    grep -q '^live: panel at screen [0-9-]*,[0-9-]*, [0-9]* x [0-9]*, [0-9]* frames a second' "$log" ||
+        { kill -0 "$live" 2>/dev/null || fail "panelhost ended before its panel showed"; false; }
+}
+
 # The prefix's Wine server is started afresh under this display, and
 # stopped again at the end, unless the test sets keep_server: wine-run
 # starts it afresh for a program on another display, but a display of the

@@ -26,8 +26,7 @@ rm -f "$capture"
 WINE_RUN_ALSA_CONFIG=$alsa_config "$wine_run" panelhost.exe --live --verbose --stats --preset cruise --gauges . "$panel" >"$log" 2>&1 &
 live=$!
 
-shown() { grep -q '^live: panel at screen' "$log" || { kill -0 "$live" 2>/dev/null || fail "panelhost ended"; false; }; }
-poll 300 shown || fail "the window never came up"
+poll 300 panel_shown || fail "the window never came up"
 origin=$(sed -n 's/^live: panel at screen \([0-9-]*\),\([0-9-]*\),.*/\1 \2/p' "$log" | tr -d '\r')
 set -- $("$wine_run" live_check.exe "$panel" --points $origin | tr -d '\r')
 [ $# -eq 8 ] || fail "live_check gave no points"
