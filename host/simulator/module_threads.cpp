@@ -113,6 +113,13 @@ bool claim_thread_fault(void* pointers)
 
 }  // namespace
 
+std::uintptr_t module_of_this_thread()
+{
+    if (GetCurrentThreadId() == host_thread) return 0;
+    const WatchedModule* module = module_at(start_of(GetCurrentThread()));
+    return module ? module->base : 0;
+}
+
 void watch_module_threads()
 {
     static PVOID handler = AddVectoredExceptionHandler(1, on_exception);

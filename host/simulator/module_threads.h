@@ -30,6 +30,10 @@ void forget_module(std::uintptr_t base);
 // with where the first of them began.
 std::size_t wait_for_module_threads(std::uintptr_t base, unsigned long milliseconds, std::uint32_t& first_start);
 
+// Where the module that the calling thread began in is loaded, or 0 on the
+// host's thread and on a thread that began elsewhere.
+std::uintptr_t module_of_this_thread();
+
 // The first fault on a thread of the module at base, taken once.
 bool take_thread_fault(std::uintptr_t base, Fault& fault);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "last_chance/run_state.h"
+#include "simulator/module_threads.h"
 
 namespace panelhost {
 
@@ -77,9 +78,31 @@ void RunningGauge::end_run(const char* what)
 
 namespace {
 
-// What a module's ExitProcess calls instead.
+// What a module's ExitProcess calls instead. On a thread the module
+// started, the module is the one the thread began in, whatever call of
+// whichever module the host's thread is in.
 void __stdcall module_exits_process(UINT status)
 {
+    if (const std::uintptr_t base = module_of_this_thread()) {
+        wchar_t path[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(base), path, MAX_PATH);
+        const wchar_t* name = path;
+        for (DWORD i = 0; i < length; ++i)
+            if (path[i] == L'\\' || path[i] == L'/') name = path + i + 1;
+        char module[256] = "a module";
+        if (length != 0 && !WideCharToMultiByte(CP_UTF8, 0, name, -1, module, sizeof module, nullptr, nullptr))
+            std::strcpy(module, "a module");
+        char line[512];
+        std::snprintf(line,
+                      sizeof line,
+                      "panelhost: %s: a thread the module started ended the process (status %u)\n",
+                      module,
+                      status);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
+        last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
     char what[128];
     std::snprintf(what, sizeof what, "the module ended the process (status %u) during its call", status);
     RunningGauge::end_run(what);
