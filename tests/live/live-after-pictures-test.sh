@@ -23,6 +23,9 @@ live_whole() {
     name=$1
     shift
     log=$out/$name.log
+    # Emptied before the program starts: the waits below must not read the
+    # log of a run before (the program's own redirection comes later).
+    : >"$log"
     "$wine_run" panelhost.exe --live "$@" >"$log" 2>&1 &
     live=$!
     poll 300 panel_shown || fail "$name: the window never came up"

@@ -36,6 +36,7 @@ for case in \
     moment=${moment%%|*}
     request=${request%%|*}
     fault="$module.gau: update: ${case##*|}"
+    : >"$log"  # not the case before's, whose lines the waits below would find
     "$wine_run" panelhost.exe --live --seconds 2 --stats --set 503=$request --set 505=$moment fixtures/$module.gau \
         fixtures/FixtureGauge.gau >"$log" 2>&1 &
     live=$!
