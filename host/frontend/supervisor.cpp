@@ -93,8 +93,21 @@ void say(const std::string& text)
 int unsaid_end(const last_chance::RunState& state, DWORD status)
 {
     const std::string how = "the process ended (" + status_text(status) + ")";
+    // A thread a module started may have ended it as well as the call.
+    const std::string threads =
+        state.module_threads > 0
+            ? std::string(state.thread_module, strnlen(state.thread_module, sizeof state.thread_module))
+            : "";
     if (const last_chance::RunningCall* call = running_call(state)) {
-        say(call_text(*call) + ": " + how + " during the module's call; the run did not finish");
+        const std::string also = threads.empty() || threads == call->module
+                                     ? ""
+                                     : " (a thread that " + threads + " started was running too)";
+        say(call_text(*call) + ": " + how + " during the module's call" + also + "; the run did not finish");
+        return 1;
+    }
+    if (!threads.empty()) {
+        say(threads + ": " + how +
+            " while a thread the module started ran and no module call did; the run did not finish");
         return 1;
     }
     if (state.calls[0].module[0] != '\0') {

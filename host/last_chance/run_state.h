@@ -45,6 +45,11 @@ struct RunState {
     volatile RunEnd end;
     volatile std::int32_t status;
     RunningCall calls[8];
+    // Threads that modules started and that still run, and the module the
+    // last of them to start began in: a module's thread may end the process
+    // while the host's own code, or another module's, runs.
+    volatile std::int32_t module_threads;
+    char thread_module[64];
 };
 
 // The process's block: the supervisor's, once attach_run_state has mapped

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "last_chance/last_chance.h"
+#include "last_chance/run_state.h"
 
 namespace panelhost {
 
@@ -112,6 +113,44 @@ bool claim_thread_fault(void* pointers)
 }
 
 }  // namespace
+
+// The file name of the module loaded at base, in UTF-8 (cut to fit), or
+// "" when the system cannot say.
+void module_name_of(std::uintptr_t base, char* name, std::size_t size)
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(base), path, MAX_PATH);
+    const wchar_t* file = path;
+    for (DWORD i = 0; i < length; ++i)
+        if (path[i] == L'\\' || path[i] == L'/') file = path + i + 1;
+    name[0] = '\0';
+    if (length != 0 && !WideCharToMultiByte(CP_UTF8, 0, file, -1, name, int(size), nullptr, nullptr)) name[0] = '\0';
+}
+
+namespace {
+
+// Every thread of the process, as it starts and as it ends (the system
+// calls the program's thread callbacks on the thread itself): one that
+// began in a loaded module is counted in the run's shared state, with the
+// module's name, for the supervisor to name should the process end while
+// no call of that module runs.
+void NTAPI on_thread(PVOID, DWORD reason, PVOID)
+{
+    if ((reason != DLL_THREAD_ATTACH && reason != DLL_THREAD_DETACH) || host_thread == 0) return;
+    const WatchedModule* module = module_at(start_of(GetCurrentThread()));
+    if (!module) return;
+    last_chance::RunState& run = last_chance::run_state();
+    if (reason == DLL_THREAD_DETACH) {
+        InterlockedDecrement(reinterpret_cast<volatile LONG*>(&run.module_threads));
+        return;
+    }
+    module_name_of(module->base, run.thread_module, sizeof run.thread_module);
+    InterlockedIncrement(reinterpret_cast<volatile LONG*>(&run.module_threads));
+}
+
+}  // namespace
+
+extern "C" __attribute__((section(".CRT$XLM"), used)) const PIMAGE_TLS_CALLBACK panelhost_thread_callback = on_thread;
 
 std::uintptr_t module_of_this_thread()
 {

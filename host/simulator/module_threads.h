@@ -34,6 +34,10 @@ std::size_t wait_for_module_threads(std::uintptr_t base, unsigned long milliseco
 // host's thread and on a thread that began elsewhere.
 std::uintptr_t module_of_this_thread();
 
+// The file name of the module loaded at base, in UTF-8 (cut to fit size),
+// or "" when the system cannot say.
+void module_name_of(std::uintptr_t base, char* name, std::size_t size);
+
 // The first fault on a thread of the module at base, taken once.
 bool take_thread_fault(std::uintptr_t base, Fault& fault);
 

@@ -84,14 +84,9 @@ namespace {
 void __stdcall module_exits_process(UINT status)
 {
     if (const std::uintptr_t base = module_of_this_thread()) {
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(base), path, MAX_PATH);
-        const wchar_t* name = path;
-        for (DWORD i = 0; i < length; ++i)
-            if (path[i] == L'\\' || path[i] == L'/') name = path + i + 1;
-        char module[256] = "a module";
-        if (length != 0 && !WideCharToMultiByte(CP_UTF8, 0, name, -1, module, sizeof module, nullptr, nullptr))
-            std::strcpy(module, "a module");
+        char module[256];
+        module_name_of(base, module, sizeof module);
+        if (module[0] == '\0') std::strcpy(module, "a module");
         char line[512];
         std::snprintf(line,
                       sizeof line,
