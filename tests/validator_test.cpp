@@ -146,6 +146,8 @@ const BrokenModule broken_modules[] = {
     {"CalibrationTableInReadOnlyData", "fixtures\\FixtureReadOnlyTable.gau", nullptr, {"tree.records"}},
     {"ElementOfAnUnknownType", "fixtures\\FixtureUnknownType.gau", nullptr, {"tree.records"}},
     {"IconWithoutItsBitmap", "fixtures\\FixtureMissingBitmap.gau", nullptr, {"tree.bitmaps"}},
+    // What a lifecycle leaves behind for the next.
+    {"StateThatSurvivesAKill", "fixtures\\FixtureStateAfterKill.gau", nullptr, {"state.after_kill"}},
     // The section that holds Linkage made read-only: the host could not
     // store into ImportTable beside it.
     {"ExportsInReadOnlyData",
@@ -257,7 +259,7 @@ TEST(Validator, RunsTheChecksOfItsLevelAsChosen)
     const auto every_level = validate(request);
     std::set<Check> expected, not_run;
     for (const CheckInfo& info : all_checks())
-        if (info.level >= 2) expected.insert(info.check);
+        if (info.level >= 2 && info.level <= every_level.level) expected.insert(info.check);
     for (const Check check : every_level.modules.at(0).not_run) not_run.insert(check);
     EXPECT_EQ(not_run, expected);
 }
@@ -305,5 +307,28 @@ TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)
         const ValidationResult result = validate(request);
         ASSERT_EQ(result.modules.at(0).findings.size(), 1u) << held.fixture;
         EXPECT_EQ(result.modules[0].findings[0].check, held.check) << result.modules[0].findings[0].message;
+    }
+}
+
+TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
+{
+    // The faulting fixture's click callback faults at 5: one lifecycle
+    // clicks nothing, the flight level presses every area, in each drive.
+    ValidationRequest request;
+    request.paths = {fixture_path("FixtureFaulting")};
+    request.skip = {"module.instructions"};  // its trap is a ud2
+    request.settings = {{503, 5}};
+    request.level = 3;
+    EXPECT_TRUE(validate(request).modules.at(0).findings.empty());
+    request.level = 4;
+    const ModuleResult module = validate(request).modules.at(0);
+    ASSERT_EQ(module.findings.size(), 3u);
+    const char* drives[] = {"the default flight", "the cruise preset", "the cold preset"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Finding& finding = module.findings[i];
+        EXPECT_EQ(finding.check, Check::module_fault) << finding.message;
+        EXPECT_EQ(finding.place.rfind(std::string(drives[i]) + ", mouse area ", 0), 0u) << finding.place;
+        EXPECT_NE(finding.message.find("mouse callback"), std::string::npos) << finding.message;
+        EXPECT_NE(finding.message.find("(in " + finding.place + ")"), std::string::npos) << finding.message;
     }
 }

@@ -34,8 +34,10 @@ enum class Check {
     icon_answer,
     call_order,
     module_fault,
+    // What it keeps from one lifecycle to the next.
+    state_after_kill,
 };
 
-inline constexpr int check_count = int(Check::module_fault) + 1;
+inline constexpr int check_count = int(Check::state_after_kill) + 1;
 
 }  // namespace panelhost

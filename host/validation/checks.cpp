@@ -157,6 +157,15 @@ const std::vector<CheckInfo> table = {
      "installed, elements drawn before they were installed, a variable looked up before it was bound, an unused "
      "service slot",
      "call the services in the order the gauge's routines are called"},
+    // ---- Level 4: flown, its mouse areas and failure keys worked ---------
+    {Check::state_after_kill,
+     "state.after_kill",
+     Severity::error,
+     4,
+     "after the frames of the default flight or a preset, a kill and a second install and initialize, no mouse "
+     "event between: an element that shows otherwise than the module loaded afresh shows it at the same variables",
+     "set what the gauge's own running changes in install or initialize; only what the pilot sets (a page, a "
+     "switch) may outlive a kill"},
 };
 
 }  // namespace

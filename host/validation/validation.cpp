@@ -10,6 +10,7 @@
 #include "simulator/panel_host.h"
 #include "simulator/system_text.h"
 #include "validation/file_checks.h"
+#include "validation/flight_checks.h"
 
 namespace panelhost {
 
@@ -135,6 +136,18 @@ ValidationResult validate(const ValidationRequest& request)
             for (const CheckInfo& info : all_checks())
                 if (info.level >= 2 && runs(info.check) && (!loadable || info.level > 2))
                     module.not_run.push_back(info.check);
+        } else if (request.level >= 4) {
+            // A module refused in its lifecycle is flown no further. Each
+            // drive loads it in a host of its own, once the lifecycle's host
+            // has let it go.
+            if (std::any_of(found.begin(), found.end(), [&](const Finding& f) {
+                    return runs(f.check) && check_info(f.check).severity == Severity::error;
+                })) {
+                for (const CheckInfo& info : all_checks())
+                    if (info.level >= 4 && runs(info.check)) module.not_run.push_back(info.check);
+            } else {
+                check_flight(path, request.settings, found);
+            }
         }
         for (Finding& finding : found)
             if (runs(finding.check)) module.findings.push_back(std::move(finding));
