@@ -93,6 +93,10 @@ struct BrokenModule {
     std::function<void(ModuleBytes&)> change;
     std::vector<std::string> errors;  // the IDs of error severity it must raise, and no other
     std::string warning = "";         // and this one among its warnings
+    // The fixture gauge's icon shows its variable as it stands, which the
+    // fifth level's extremes refuse: only the plain gauge's faults are
+    // validated at that level.
+    int level = 4;
 };
 
 void PrintTo(const BrokenModule& c, std::ostream* os) { *os << c.name; }
@@ -148,6 +152,12 @@ const BrokenModule broken_modules[] = {
     {"IconWithoutItsBitmap", "fixtures\\FixtureMissingBitmap.gau", nullptr, {"tree.bitmaps"}},
     // What a lifecycle leaves behind for the next.
     {"StateThatSurvivesAKill", "fixtures\\FixtureStateAfterKill.gau", nullptr, {"state.after_kill"}},
+    // The plain gauge, clean at every level, with one fault each.
+    {"PlainTextPastItsBuffer", "fixtures\\PlainTextPastBuffer.gau", nullptr, {"text.buffer"}, "", 5},
+    {"PlainStateThatSurvivesAKill", "fixtures\\PlainStateAfterKill.gau", nullptr, {"state.after_kill"}, "", 5},
+    {"PlainResultOfTheRoundingMode", "fixtures\\PlainRoundingMode.gau", nullptr, {"x87.result"}, "", 5},
+    {"PlainFaultUnderUnmaskedExceptions", "fixtures\\PlainUnmaskedFault.gau", nullptr, {"module.fault"}, "", 5},
+    {"PlainGdiObjectLeakedEachCycle", "fixtures\\PlainGdiLeak.gau", nullptr, {"cycles.growth"}, "", 5},
     // The section that holds Linkage made read-only: the host could not
     // store into ImportTable beside it.
     {"ExportsInReadOnlyData",
@@ -199,7 +209,7 @@ TEST_P(BrokenModules, RaiseTheirCheckAndNoOtherError)
         c.change(module);
         path = module.write(std::string("validator-") + c.name);
     }
-    const ValidationResult result = validated({path});
+    const ValidationResult result = validated({path}, c.level);
     ASSERT_EQ(result.modules.size(), 1u);
     const ModuleResult& module = result.modules[0];
     EXPECT_EQ(ids_of(module, Severity::error), std::set<std::string>(c.errors.begin(), c.errors.end()));
@@ -215,7 +225,7 @@ TEST_P(BrokenModules, RaiseTheirCheckAndNoOtherError)
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenModules, ::testing::ValuesIn(broken_modules),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Validator, FindsNothingInTheDeliverablesOrTheFixture)
+TEST(Validator, FindsNothingInTheDeliverablesOrTheFixtures)
 {
     std::vector<std::string> paths;
     for (const char* name : {"LubeDual1",
@@ -228,7 +238,12 @@ TEST(Validator, FindsNothingInTheDeliverablesOrTheFixture)
                              "DeiceSwitches"})
         paths.push_back(module_path(name));
     paths.push_back(fixture_path("FixtureGauge"));
-    const ValidationResult result = validated(paths);
+    // The fifth level of the eight runs from the command line; it is the
+    // plain gauge's alone here.
+    ValidationResult result = validated(paths, 4);
+    const ValidationResult plain = validated({fixture_path("PlainGauge")}, 5);
+    result.modules.push_back(plain.modules.at(0));
+    paths.push_back(fixture_path("PlainGauge"));
     ASSERT_EQ(result.modules.size(), paths.size());
     for (const ModuleResult& module : result.modules) {
         EXPECT_TRUE(module.findings.empty()) << module.name << ": " << module.findings[0].message;
@@ -331,4 +346,54 @@ TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
         EXPECT_NE(finding.message.find("mouse callback"), std::string::npos) << finding.message;
         EXPECT_NE(finding.message.find("(in " + finding.place + ")"), std::string::npos) << finding.message;
     }
+}
+
+TEST(Validator, SetsEveryVariableReadToItsExtremes)
+{
+    // The text field writes past its buffer for any value of 504 but 0,
+    // which the cruise preset holds.
+    ValidationRequest request;
+    request.paths = {fixture_path("FixtureTextField")};
+    request.level = 4;
+    EXPECT_TRUE(validate(request).modules.at(0).findings.empty());
+    request.level = 5;
+    request.only = {"text.buffer"};
+    const ModuleResult module = validate(request).modules.at(0);
+    ASSERT_FALSE(module.findings.empty());
+    EXPECT_EQ(module.findings[0].place, "variable 504 at NaN") << module.findings[0].message;
+}
+
+TEST(Validator, ReplaysItsFuzzFromTheSeed)
+{
+    // The fixture's icon shows its variable raw: the fuzz soon hands it a
+    // value that is no image index, or another callback one it refuses.
+    auto fuzzed = [](std::uint64_t seed) {
+        ValidationRequest request;
+        request.paths = {fixture_path("FixtureGauge")};
+        request.level = 5;
+        request.seed = seed;
+        std::vector<std::string> places;
+        const ValidationResult result = validate(request);
+        for (const Finding& finding : result.modules.at(0).findings)
+            if (finding.place.rfind("the fuzz", 0) == 0) places.push_back(finding.place);
+        return places;
+    };
+    const auto first = fuzzed(7);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("the fuzz of seed 7, step ", 0), 0u) << first[0];
+    EXPECT_EQ(fuzzed(7), first);
+    EXPECT_NE(fuzzed(8), first);
+}
+
+TEST(Validator, NamesTheCommandThatReproducesAFinding)
+{
+    ValidationRequest request;
+    request.paths = {fixture_path("PlainRoundingMode")};
+    request.level = 5;
+    request.seed = 3;
+    request.settings = {{137, 0.25}};
+    const ModuleResult module = validate(request).modules.at(0);
+    ASSERT_EQ(module.findings.size(), 1u);
+    EXPECT_EQ(module.findings[0].reproduce,
+              "panelhost --validate --level 5 --seed 3 --set 137=0.25 --only x87.result " + request.paths[0]);
 }

@@ -14,8 +14,9 @@ namespace panelhost {
 
 // The levels the validator runs so far: 1, the file; 2, loaded, its frame;
 // 3, one lifecycle at cruise; 4, flown, its mouse and failures worked, killed
-// and started again.
-inline constexpr int highest_level = 4;
+// and started again; 5, extreme variables, every x87 setting, a fuzz and
+// many lifecycles.
+inline constexpr int highest_level = 5;
 
 // The level a validation runs unless told.
 inline constexpr int default_level = 3;
