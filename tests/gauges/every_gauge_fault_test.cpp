@@ -16,7 +16,7 @@
 
 #include "clicking_gauge_fixture.h"
 #include "every_gauge.h"
-#include "import_patch.h"
+#include "validation/import_patch.h"
 #include "validation/process_usage.h"
 
 using namespace panelhost;
