@@ -158,6 +158,7 @@ const BrokenModule broken_modules[] = {
     {"PlainResultOfTheRoundingMode", "fixtures\\PlainRoundingMode.gau", nullptr, {"x87.result"}, "", 5},
     {"PlainFaultUnderUnmaskedExceptions", "fixtures\\PlainUnmaskedFault.gau", nullptr, {"module.fault"}, "", 5},
     {"PlainGdiObjectLeakedEachCycle", "fixtures\\PlainGdiLeak.gau", nullptr, {"cycles.growth"}, "", 5},
+    {"PlainResourceUsedUnchecked", "fixtures\\PlainUncheckedResource.gau", nullptr, {"module.fault"}, "", 5},
     // The section that holds Linkage made read-only: the host could not
     // store into ImportTable beside it.
     {"ExportsInReadOnlyData",

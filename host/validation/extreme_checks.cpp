@@ -1,5 +1,7 @@
 #include "validation/extreme_checks.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -206,6 +208,55 @@ void check_cycles(const std::string& path, const std::string& module, const std:
     });
 }
 
+// The platform's routines a gauge needs for its pictures and sounds, each
+// failing as the system fails it when there is nothing to give.
+HRESULT __stdcall no_sound_device(const GUID*, void** device, void*)
+{
+    if (device) *device = nullptr;
+    return HRESULT(0x88780078);  // DSERR_NODRIVER
+}
+HRSRC __stdcall no_resource(HMODULE, LPCSTR, LPCSTR)
+{
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+HBITMAP __stdcall no_bitmap(HINSTANCE, LPCSTR)
+{
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+struct PlatformFailure {
+    const char* library;
+    const char* routine;
+    const void* replacement;
+};
+
+const PlatformFailure platform_failures[] = {
+    {"DSOUND.dll", "DirectSoundCreate", reinterpret_cast<const void*>(no_sound_device)},
+    {"KERNEL32.dll", "FindResourceA", reinterpret_cast<const void*>(no_resource)},
+    {"USER32.dll", "LoadBitmapA", reinterpret_cast<const void*>(no_bitmap)},
+};
+
+// With each routine the module imports failing, the module goes on or is
+// refused by a check; it never faults.
+void check_platform_failures(const std::string& path, const std::vector<VariableSetting>& start,
+                             std::vector<Finding>& found)
+{
+    for (const PlatformFailure& failure : platform_failures) {
+        const std::string doing = std::string("a lifecycle at the cruise preset with ") + failure.routine + " failing";
+        bool imported = false;
+        attempt(doing, found, [&] {
+            ModuleRun run(path, start, {}, [&](ModuleRun& loaded) {
+                loaded.patches.push_back(std::make_unique<ImportPatch>(
+                    loaded.gauge->module_handle(), failure.library, failure.routine, failure.replacement));
+                imported = loaded.patches.back()->applied();
+            });
+            if (imported) settled(run);
+        });
+    }
+}
+
 }  // namespace
 
 const std::vector<ExtremeValue>& extreme_values()
@@ -239,6 +290,7 @@ void check_extremes(const std::string& path, const std::vector<VariableSetting>&
     check_extreme_values(path, start, read, found);
     check_fuzz(path, start, read, seed, found);
     check_cycles(path, module, start, found);
+    check_platform_failures(path, start, found);
 }
 
 }  // namespace panelhost

@@ -13,14 +13,16 @@ std::unique_ptr<Panel> panel_of(PanelHost& host, const std::string& path)
         host, std::vector<PanelPlacement>{{.path = path}}, std::vector<std::optional<Image>>{}, true);
 }
 
-ModuleRun::ModuleRun(const std::string& path, const std::vector<VariableSetting>& variables, X87Mode mode)
+ModuleRun::ModuleRun(const std::string& path, const std::vector<VariableSetting>& variables, X87Mode mode,
+                     const std::function<void(ModuleRun&)>& loaded)
 {
     host.keep_log(false);
     host.module_x87 = mode;
     for (const auto& [id, value] : variables) host.set_variable(id, value);
     panel = panel_of(host, path);
-    panel->start();
     gauge = panel->placements()[0].gauge;
+    if (loaded) loaded(*this);
+    panel->start();
 }
 
 ModuleRun::~ModuleRun()

@@ -3,6 +3,7 @@
 // a finding that names the step it happened in.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "program/presets.h"
 #include "simulator/x87_control.h"
 #include "validation/finding.h"
+#include "validation/import_patch.h"
 
 namespace panelhost {
 
@@ -18,9 +20,11 @@ namespace panelhost {
 std::unique_ptr<Panel> panel_of(PanelHost& host, const std::string& path);
 
 // The module loaded and started in a host of its own, at variables, with
-// its code run under mode; killed when it goes unless it faulted.
+// its code run under mode; killed when it goes unless it faulted. Before
+// it starts, loaded may patch the module's imports.
 struct ModuleRun {
-    ModuleRun(const std::string& path, const std::vector<VariableSetting>& variables, X87Mode mode = {});
+    ModuleRun(const std::string& path, const std::vector<VariableSetting>& variables, X87Mode mode = {},
+              const std::function<void(ModuleRun&)>& loaded = {});
     ~ModuleRun();
     ModuleRun(const ModuleRun&) = delete;
     ModuleRun& operator=(const ModuleRun&) = delete;
@@ -28,6 +32,7 @@ struct ModuleRun {
     PanelHost host;
     std::unique_ptr<Panel> panel;
     Gauge* gauge = nullptr;
+    std::vector<std::unique_ptr<ImportPatch>> patches;  // put back while the module is still loaded
 };
 
 // What a gauge shows of an element after a frame: how it is drawn and its

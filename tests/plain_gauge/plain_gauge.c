@@ -10,7 +10,9 @@
      2 the text shows a number rounded by the x87 rounding mode in force
      3 the text callback divides by zero, which faults once the host unmasks it
      4 initialize makes a brush that kill never deletes
-     5 kill leaves a count behind that the next lifecycle shows */
+     5 kill leaves a count behind that the next lifecycle shows
+     6 initialize reads its bitmap's header without asking whether
+       FindResourceA found it */
 #include <windows.h>
 
 #ifndef PLAIN_FAULT
@@ -164,6 +166,10 @@ static HBRUSH leaked;
 #if PLAIN_FAULT == 5
 static int lifecycles;
 #endif
+#if PLAIN_FAULT == 6
+static HINSTANCE instance_of_module;
+static volatile LONG background_width;
+#endif
 
 /* The whole number of value from 0 to 999, NaN as 0, written as digits. */
 static double __stdcall show_whole(double value)
@@ -210,6 +216,13 @@ static void __stdcall initialize(void)
 #if PLAIN_FAULT == 4
     leaked = CreateSolidBrush(0);
 #endif
+#if PLAIN_FAULT == 6
+    {
+        HRSRC found = FindResourceA(instance_of_module, MAKEINTRESOURCEA(100), (LPCSTR)RT_BITMAP);
+        const BITMAPINFOHEADER* header = (const BITMAPINFOHEADER*)LockResource(LoadResource(instance_of_module, found));
+        background_width = header->biWidth;
+    }
+#endif
 }
 static void __stdcall update(void) { ImportTable[0].table->update_elements(root); }
 static void __stdcall generate(unsigned phase) { ImportTable[0].table->generate_elements(root, phase); }
@@ -227,6 +240,9 @@ GaugeHeader gauge = {610, "plain_gauge", &root, query, install, initialize, upda
 /* The library's entry point: nothing to set up or tear down. */
 BOOL __stdcall plain_gauge_entry(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
+#if PLAIN_FAULT == 6
+    if (reason == DLL_PROCESS_ATTACH) instance_of_module = instance;
+#endif
     (void)instance, (void)reason, (void)reserved;
     return TRUE;
 }
