@@ -81,17 +81,6 @@ void check_repeatable(const std::string& path, const std::string& module, const 
     });
 }
 
-std::vector<X87Mode> every_x87_mode()
-{
-    std::vector<X87Mode> modes;
-    for (bool unmasked : {false, true})
-        for (X87Rounding rounding :
-             {X87Rounding::nearest, X87Rounding::down, X87Rounding::up, X87Rounding::toward_zero})
-            for (X87Precision precision : {X87Precision::single, X87Precision::double_, X87Precision::extended})
-                modes.push_back({precision, rounding, unmasked});
-    return modes;
-}
-
 // Every setting is tried; a check that finds something under one is said
 // once, under the first.
 void check_x87_modes(const std::string& path, const std::string& module, const std::vector<VariableSetting>& start,
