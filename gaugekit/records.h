@@ -47,6 +47,9 @@ using MouseCallback = std::int32_t(__stdcall*)(MousePosition* position, std::uin
 
 // ---- Module linkage ------------------------------------------------------
 
+// Checked by the validator: gauges[0] a gauge header of the module's,
+// 4-byte aligned (frame.records); the record in writable data
+// (module.exports).
 struct ModuleLinkage {
     std::uint32_t module_id;
     ModuleRoutine module_init;
@@ -57,11 +60,16 @@ struct ModuleLinkage {
     GaugeHeader* gauges[2];  // this module's one gauge, then null
 };
 
+// Checked: ImportTable[0].id the panel services entry, in writable data
+// (frame.services_entry).
 struct ImportEntry {
     std::uint32_t id;
     PanelServices* table;  // host's: stored by the host before any routine runs
 };
 
+// Checked: elements and the root it holds inside the module and aligned
+// (frame.records); query to kill in the module's code (frame.routines); no
+// bytes shared with ImportTable or resources (frame.overlap).
 struct GaugeHeader {
     std::uint32_t version;
     const char* name;
@@ -97,6 +105,8 @@ struct FailureRecord {
     std::int32_t action;
 };
 
+// Checked: a stand-alone one in writable data, aligned, clear of other
+// records (var.records); looked up only once bound (calls.order).
 struct ModuleVar {
     std::int32_t id;          // set by the module
     void* value_ptr;          // host's
@@ -105,6 +115,10 @@ struct ModuleVar {
     double previous_value;    // host's
 };
 
+// Checked at install_elements: type known, the record inside writable data
+// and aligned, next_list and failures ended, no element listed twice, at
+// most 256 (tree.records); resource_id a bitmap that decodes
+// (tree.bitmaps); no record shared with another (tree.overlap).
 struct ElementHeader {
     std::int32_t type;
     std::int32_t resource_id;      // bitmap resource, -1 for text elements
@@ -139,6 +153,8 @@ struct NonlinearityPoint {
     double angle;  // host's
 };
 
+// Checked: table of 2 to 256 points in writable data, callback in code
+// (tree.records).
 struct NeedleElement {
     ElementHeader header;
     ModuleVar source;
@@ -152,6 +168,9 @@ struct NeedleElement {
 };
 
 // Shows bitmap resource_id + 3 * index, index being the callback's answer.
+// Checked: icon_count 1 to 64, every third bitmap id present
+// (tree.records, tree.bitmaps); each answer an image index or -1
+// (icon.answer).
 struct IconElement {
     ElementHeader header;
     ModuleVar source;
@@ -163,6 +182,7 @@ struct IconElement {
 
 // A bitmap drawn at position + (x value * x_scale, y value * y_scale).
 // With a null callback the host uses the source's value unconverted.
+// Checked: callbacks in code (tree.records).
 struct SliderElement {
     ElementHeader header;
     ModuleVar x_source;
@@ -182,6 +202,8 @@ struct SliderElement {
 // there. The host must provide at least this many.
 inline constexpr std::size_t text_buffer_size = 11;
 
+// Checked: callback in code (tree.records); after it, at most 10
+// characters and the NUL in text (text.buffer).
 struct StringElement {
     ElementHeader header;
     ModuleVar sources[3];
@@ -212,6 +234,9 @@ enum MouseRectKind : std::int32_t {
     mouse_end_of_parent = 3,
 };
 
+// Checked at install_mouse_list: the list ended, parents closed, children
+// inside a parent, kind known, sizes not negative, callbacks in code, no
+// overlap with a record the host writes (mouse.list).
 struct MouseRect {
     std::int32_t kind;
     std::int32_t x;  // relative to the enclosing parent

@@ -2,7 +2,8 @@
 # A gauge loaded through the panel host as the simulator would load it: its
 # reference page names what it reads, what it sends, its tooltip and its
 # text; then it flies the panel file's flight with the scenario. The host's
-# validator checks it first, at its highest level, warnings counting.
+# validator checks it first, warnings counting, at its highest level (5)
+# unless GAUGE_VALIDATE_LEVEL in the environment names another.
 #
 #   check_gauge.sh WINE_RUN PANELHOST GAUGE.gau PANEL.cfg SCENARIO OUT_DIR
 set -u
@@ -10,7 +11,7 @@ wine_run=$1 panelhost=$2 gauge=$3 panel=$4 scenario=$5 out=$6
 name=$(basename "$gauge" .gau)
 rm -rf "$out"
 mkdir -p "$out"
-"$wine_run" "$panelhost" --validate --level 3 --strict "$gauge" || exit 1
+"$wine_run" "$panelhost" --validate --level "${GAUGE_VALIDATE_LEVEL:-5}" --strict "$gauge" || exit 1
 "$wine_run" "$panelhost" --describe --out "$out" "$gauge" || exit 1
 page="$out/$name.md"
 status=0

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "import_patch.h"
+#include "validation/import_patch.h"
 #include "sound_interfaces.h"
 
 class FakeSound {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "import_patch.h"
+#include "validation/import_patch.h"
 #include "program/picture_set.h"
 #include "simulator/system_text.h"
 #include "test_support.h"

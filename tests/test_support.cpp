@@ -115,16 +115,6 @@ ProgramRun run_program(const std::string& program, const std::string& arguments)
 
 const std::vector<panelhost::X87Mode>& all_x87_modes()
 {
-    using panelhost::X87Precision;
-    using panelhost::X87Rounding;
-    static const std::vector<panelhost::X87Mode> modes = [] {
-        std::vector<panelhost::X87Mode> all;
-        for (bool unmasked : {false, true})
-            for (X87Rounding rounding :
-                 {X87Rounding::nearest, X87Rounding::down, X87Rounding::up, X87Rounding::toward_zero})
-                for (X87Precision precision : {X87Precision::double_, X87Precision::extended, X87Precision::single})
-                    all.push_back({precision, rounding, unmasked});
-        return all;
-    }();
+    static const std::vector<panelhost::X87Mode> modes = panelhost::every_x87_mode();
     return modes;
 }

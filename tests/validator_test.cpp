@@ -93,6 +93,10 @@ struct BrokenModule {
     std::function<void(ModuleBytes&)> change;
     std::vector<std::string> errors;  // the IDs of error severity it must raise, and no other
     std::string warning = "";         // and this one among its warnings
+    // The fixture gauge's icon shows its variable as it stands, which the
+    // fifth level's extremes refuse: only the plain gauge's faults are
+    // validated at that level.
+    int level = 4;
 };
 
 void PrintTo(const BrokenModule& c, std::ostream* os) { *os << c.name; }
@@ -146,6 +150,15 @@ const BrokenModule broken_modules[] = {
     {"CalibrationTableInReadOnlyData", "fixtures\\FixtureReadOnlyTable.gau", nullptr, {"tree.records"}},
     {"ElementOfAnUnknownType", "fixtures\\FixtureUnknownType.gau", nullptr, {"tree.records"}},
     {"IconWithoutItsBitmap", "fixtures\\FixtureMissingBitmap.gau", nullptr, {"tree.bitmaps"}},
+    // What a lifecycle leaves behind for the next.
+    {"StateThatSurvivesAKill", "fixtures\\FixtureStateAfterKill.gau", nullptr, {"state.after_kill"}},
+    // The plain gauge, clean at every level, with one fault each.
+    {"PlainTextPastItsBuffer", "fixtures\\PlainTextPastBuffer.gau", nullptr, {"text.buffer"}, "", 5},
+    {"PlainStateThatSurvivesAKill", "fixtures\\PlainStateAfterKill.gau", nullptr, {"state.after_kill"}, "", 5},
+    {"PlainResultOfTheRoundingMode", "fixtures\\PlainRoundingMode.gau", nullptr, {"x87.result"}, "", 5},
+    {"PlainFaultUnderUnmaskedExceptions", "fixtures\\PlainUnmaskedFault.gau", nullptr, {"module.fault"}, "", 5},
+    {"PlainGdiObjectLeakedEachCycle", "fixtures\\PlainGdiLeak.gau", nullptr, {"cycles.growth"}, "", 5},
+    {"PlainResourceUsedUnchecked", "fixtures\\PlainUncheckedResource.gau", nullptr, {"module.fault"}, "", 5},
     // The section that holds Linkage made read-only: the host could not
     // store into ImportTable beside it.
     {"ExportsInReadOnlyData",
@@ -197,7 +210,7 @@ TEST_P(BrokenModules, RaiseTheirCheckAndNoOtherError)
         c.change(module);
         path = module.write(std::string("validator-") + c.name);
     }
-    const ValidationResult result = validated({path});
+    const ValidationResult result = validated({path}, c.level);
     ASSERT_EQ(result.modules.size(), 1u);
     const ModuleResult& module = result.modules[0];
     EXPECT_EQ(ids_of(module, Severity::error), std::set<std::string>(c.errors.begin(), c.errors.end()));
@@ -213,7 +226,7 @@ TEST_P(BrokenModules, RaiseTheirCheckAndNoOtherError)
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenModules, ::testing::ValuesIn(broken_modules),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Validator, FindsNothingInTheDeliverablesOrTheFixture)
+TEST(Validator, FindsNothingInTheDeliverablesOrTheFixtures)
 {
     std::vector<std::string> paths;
     for (const char* name : {"LubeDual1",
@@ -226,7 +239,12 @@ TEST(Validator, FindsNothingInTheDeliverablesOrTheFixture)
                              "DeiceSwitches"})
         paths.push_back(module_path(name));
     paths.push_back(fixture_path("FixtureGauge"));
-    const ValidationResult result = validated(paths);
+    // The fifth level of the eight runs from the command line; it is the
+    // plain gauge's alone here.
+    ValidationResult result = validated(paths, 4);
+    const ValidationResult plain = validated({fixture_path("PlainGauge")}, 5);
+    result.modules.push_back(plain.modules.at(0));
+    paths.push_back(fixture_path("PlainGauge"));
     ASSERT_EQ(result.modules.size(), paths.size());
     for (const ModuleResult& module : result.modules) {
         EXPECT_TRUE(module.findings.empty()) << module.name << ": " << module.findings[0].message;
@@ -257,7 +275,7 @@ TEST(Validator, RunsTheChecksOfItsLevelAsChosen)
     const auto every_level = validate(request);
     std::set<Check> expected, not_run;
     for (const CheckInfo& info : all_checks())
-        if (info.level >= 2) expected.insert(info.check);
+        if (info.level >= 2 && info.level <= every_level.level) expected.insert(info.check);
     for (const Check check : every_level.modules.at(0).not_run) not_run.insert(check);
     EXPECT_EQ(not_run, expected);
 }
@@ -306,4 +324,77 @@ TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)
         ASSERT_EQ(result.modules.at(0).findings.size(), 1u) << held.fixture;
         EXPECT_EQ(result.modules[0].findings[0].check, held.check) << result.modules[0].findings[0].message;
     }
+}
+
+TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
+{
+    // The faulting fixture's click callback faults at 5: one lifecycle
+    // clicks nothing, the flight level presses every area, in each drive.
+    ValidationRequest request;
+    request.paths = {fixture_path("FixtureFaulting")};
+    request.skip = {"module.instructions"};  // its trap is a ud2
+    request.settings = {{503, 5}};
+    request.level = 3;
+    EXPECT_TRUE(validate(request).modules.at(0).findings.empty());
+    request.level = 4;
+    const ModuleResult module = validate(request).modules.at(0);
+    ASSERT_EQ(module.findings.size(), 3u);
+    const char* drives[] = {"the default flight", "the cruise preset", "the cold preset"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Finding& finding = module.findings[i];
+        EXPECT_EQ(finding.check, Check::module_fault) << finding.message;
+        EXPECT_EQ(finding.place.rfind(std::string(drives[i]) + ", mouse area ", 0), 0u) << finding.place;
+        EXPECT_NE(finding.message.find("mouse callback"), std::string::npos) << finding.message;
+        EXPECT_NE(finding.message.find("(in " + finding.place + ")"), std::string::npos) << finding.message;
+    }
+}
+
+TEST(Validator, SetsEveryVariableReadToItsExtremes)
+{
+    // The text field writes past its buffer for any value of 504 but 0,
+    // which the cruise preset holds.
+    ValidationRequest request;
+    request.paths = {fixture_path("FixtureTextField")};
+    request.level = 4;
+    EXPECT_TRUE(validate(request).modules.at(0).findings.empty());
+    request.level = 5;
+    request.only = {"text.buffer"};
+    const ModuleResult module = validate(request).modules.at(0);
+    ASSERT_FALSE(module.findings.empty());
+    EXPECT_EQ(module.findings[0].place, "variable 504 at NaN") << module.findings[0].message;
+}
+
+TEST(Validator, ReplaysItsFuzzFromTheSeed)
+{
+    // The fixture's icon shows its variable raw: the fuzz soon hands it a
+    // value that is no image index, or another callback one it refuses.
+    auto fuzzed = [](std::uint64_t seed) {
+        ValidationRequest request;
+        request.paths = {fixture_path("FixtureGauge")};
+        request.level = 5;
+        request.seed = seed;
+        std::vector<std::string> places;
+        const ValidationResult result = validate(request);
+        for (const Finding& finding : result.modules.at(0).findings)
+            if (finding.place.rfind("the fuzz", 0) == 0) places.push_back(finding.place);
+        return places;
+    };
+    const auto first = fuzzed(7);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("the fuzz of seed 7, step ", 0), 0u) << first[0];
+    EXPECT_EQ(fuzzed(7), first);
+    EXPECT_NE(fuzzed(8), first);
+}
+
+TEST(Validator, NamesTheCommandThatReproducesAFinding)
+{
+    ValidationRequest request;
+    request.paths = {fixture_path("PlainRoundingMode")};
+    request.level = 5;
+    request.seed = 3;
+    request.settings = {{137, 0.25}};
+    const ModuleResult module = validate(request).modules.at(0);
+    ASSERT_EQ(module.findings.size(), 1u);
+    EXPECT_EQ(module.findings[0].reproduce,
+              "panelhost --validate --level 5 --seed 3 --set 137=0.25 --only x87.result " + request.paths[0]);
 }

@@ -402,12 +402,13 @@ const std::vector<Option>& options()
          .low = 0,
          .high = UINT32_MAX,
          .help = "the seed of the validator's random choices, printed to replay a run",
-         .default_text = std::to_string(defaults.seed),
+         .default_text = "one chosen at level 5, else " + std::to_string(defaults.seed),
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
                  long long seed = 0;
                  if (!whole(o, v, seed, problem)) return false;
                  line.seed = static_cast<unsigned long long>(seed);
+                 line.seed_given = true;
                  return true;
              }},
         {.name = "--strict",

@@ -47,7 +47,8 @@ struct CommandLine {
     std::vector<std::string> reports;  // --report, each a .json or .xml file
     std::vector<std::string> only, skip;
     unsigned long long seed = 0;
-    bool help = false;  // --help: print help_text and do nothing else
+    bool seed_given = false;  // without --seed, level 5 chooses one and prints it
+    bool help = false;        // --help: print help_text and do nothing else
 };
 
 // Reads args (the command line after the program's name) into line.

@@ -1,5 +1,7 @@
 #include "frontend/validate_mode.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -25,6 +27,7 @@ void print_findings(const ModuleResult& module, bool strict)
         const CheckInfo& info = check_info(finding.check);
         std::printf(
             "%s: %s %s: %s\n", module.name.c_str(), severity_name(info.severity), info.id, finding.message.c_str());
+        std::printf("    reproduce: %s\n", finding.reproduce.c_str());
     }
     if (!module.not_run.empty())
         std::printf("%s: not run, as an earlier check refused the module: %s\n",
@@ -49,6 +52,9 @@ int validate_mode(const CommandLine& line)
     request.only = line.only;
     request.skip = line.skip;
     request.seed = line.seed;
+    // Only the fifth level draws anything from the seed: a run that was not
+    // given one gets one of its own, printed on the last line to replay it.
+    if (line.level >= 5 && !line.seed_given) request.seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     request.settings = line.settings;
     ValidationResult result;
     try {

@@ -491,7 +491,7 @@ bool Panel::failed(const Gauge* gauge) const
 void Panel::gauge_failed(const Gauge& gauge, const HostError& error)
 {
     const std::string failure = where_placed(gauge) + error.what();
-    if (!stop_failed_) throw HostError(failure);
+    if (!stop_failed_) throw HostError(error.check(), failure);
     failed_gauges_.push_back(&gauge);
     failures_.push_back(failure);
     if (pressed_ && pressed_->gauge == &gauge) pressed_ = nullptr;

@@ -34,8 +34,15 @@ enum class Check {
     icon_answer,
     call_order,
     module_fault,
+    // What it keeps from one lifecycle to the next.
+    state_after_kill,
+    // At the edges of what a host may hand it, and over many lifecycles.
+    repeatable,
+    x87_result,
+    x87_control_word,
+    cycle_growth,
 };
 
-inline constexpr int check_count = int(Check::module_fault) + 1;
+inline constexpr int check_count = int(Check::cycle_growth) + 1;
 
 }  // namespace panelhost

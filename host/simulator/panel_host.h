@@ -92,6 +92,8 @@ public:
     void set_variable(std::int32_t id, double value) { variables_[id] = value; }
     // Where the host keeps a variable: a binding's value_ptr points here.
     double& variable_slot(std::int32_t id) override { return variables_[id]; }
+    // Every variable the host holds, for another host to start from.
+    const std::unordered_map<std::int32_t, double>& variables() const { return variables_; }
 
     // The service calls and key events since the last clear_log, oldest
     // first. A long run keeps a window of them: once either list reaches

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "x87_standard.h"
 
@@ -21,6 +22,19 @@ struct X87Mode {
 
     friend bool operator==(const X87Mode&, const X87Mode&) = default;
 };
+
+// Every setting a host may leave: the four roundings at each of the three
+// precisions, masked and then unmasked; the standard mode first.
+inline std::vector<X87Mode> every_x87_mode()
+{
+    std::vector<X87Mode> all;
+    for (bool unmasked : {false, true})
+        for (X87Rounding rounding :
+             {X87Rounding::nearest, X87Rounding::down, X87Rounding::up, X87Rounding::toward_zero})
+            for (X87Precision precision : {X87Precision::double_, X87Precision::extended, X87Precision::single})
+                all.push_back({precision, rounding, unmasked});
+    return all;
+}
 
 using gaugekit::x87_exception_bits;
 

@@ -24,6 +24,8 @@ const AllowedImport allowed_imports[] = {
     {"KERNEL32.dll", "LockResource"},
     {"KERNEL32.dll", "SizeofResource"},
     {"USER32.dll", "GetActiveWindow"},
+    {"GDI32.dll", "CreateSolidBrush"},
+    {"GDI32.dll", "DeleteObject"},
     {"DSOUND.dll", "DirectSoundCreate"},
 };
 

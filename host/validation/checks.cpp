@@ -157,6 +157,44 @@ const std::vector<CheckInfo> table = {
      "installed, elements drawn before they were installed, a variable looked up before it was bound, an unused "
      "service slot",
      "call the services in the order the gauge's routines are called"},
+    // ---- Level 4: flown, its mouse areas and failure keys worked ---------
+    {Check::state_after_kill,
+     "state.after_kill",
+     Severity::error,
+     4,
+     "after the frames of the default flight or a preset, a kill and a second install and initialize, no mouse "
+     "event between: an element that shows otherwise than the module loaded afresh shows it at the same variables",
+     "set what the gauge's own running changes in install or initialize; only what the pilot sets (a page, a "
+     "switch) may outlive a kill"},
+    // ---- Level 5: extremes, x87 settings, a fuzz, many lifecycles --------
+    {Check::repeatable,
+     "calls.repeatable",
+     Severity::error,
+     5,
+     "a frame at the same variables as the frame before that shows an element otherwise",
+     "draw from the host's variables and the pilot's choices only, not from a count of the calls or the clock"},
+    {Check::x87_result,
+     "x87.result",
+     Severity::error,
+     5,
+     "an element that shows otherwise when the host runs the module at another x87 precision, rounding or "
+     "exception mask (every one of the 24 is tried)",
+     "set the control word the gauge computes under, and put it back before returning"},
+    {Check::x87_control_word,
+     "x87.control_word",
+     Severity::error,
+     5,
+     "a routine or callback that returned with the x87 control word changed: the host sets it back, a simulator "
+     "runs on with it",
+     "save the control word before changing it and restore it before returning"},
+    {Check::cycle_growth,
+     "cycles.growth",
+     Severity::error,
+     5,
+     "the process's private memory (beyond 2 MiB of the host heap's own movement), kernel handles, GDI objects or "
+     "threads "
+     "grown over the second half of the install and kill cycles it is put through",
+     "release in kill what install and initialize made: every handle, GDI object, sound and thread"},
 };
 
 }  // namespace

@@ -16,7 +16,8 @@ struct CheckInfo {
     Check check;
     const char* id;  // "frame.routines": what reports, --only and --skip call it
     Severity severity;
-    int level;            // 1: the file, no module code runs; 2: loaded, its frame records; 3: one lifecycle
+    int level;            // 1: the file, no module code runs; 2: loaded, its frame records; 3: one lifecycle; 4: flown;
+                          // 5: extremes
     const char* refuses;  // what a finding of it means
     const char* advice;   // what an author does about it
 };

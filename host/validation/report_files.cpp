@@ -78,7 +78,8 @@ std::string json_report(const ValidationResult& result, bool strict)
             out += std::string(f ? "," : "") + "\n       {\"id\": " + json_text(info.id) +
                    ", \"severity\": " + json_text(severity_name(info.severity)) +
                    ", \"level\": " + std::to_string(info.level) + ", \"place\": " + json_text(finding.place) +
-                   ", \"message\": " + json_text(finding.message) + ", \"advice\": " + json_text(info.advice) + "}";
+                   ", \"message\": " + json_text(finding.message) + ", \"advice\": " + json_text(info.advice) +
+                   ", \"reproduce\": " + json_text(finding.reproduce) + "}";
         }
         out += "]}";
     }
@@ -102,8 +103,9 @@ std::string junit_report(const ValidationResult& result, bool strict)
             std::string failing, other;
             for (const Finding& finding : module.findings) {
                 if (finding.check != check) continue;
-                (fails(finding, strict) ? failing : other) +=
-                    std::string(severity_name(info.severity)) + ": " + finding.message + "\n";
+                (fails(finding, strict) ? failing : other) += std::string(severity_name(info.severity)) + ": " +
+                                                              finding.message + "\nreproduce: " + finding.reproduce +
+                                                              "\n";
             }
             if (!failing.empty()) {
                 const std::string first = failing.substr(0, failing.find('\n'));

@@ -3,13 +3,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "program/presets.h"
 #include "simulator/host_error.h"
 #include "simulator/module_file.h"
 #include "simulator/panel_host.h"
 #include "simulator/system_text.h"
+#include "validation/extreme_checks.h"
 #include "validation/file_checks.h"
+#include "validation/flight_checks.h"
 
 namespace panelhost {
 
@@ -93,6 +97,27 @@ bool check_running(const ModuleResult& module, const ValidationRequest& request,
     return true;
 }
 
+// "1.5" as a command line takes it back: the shortest text that reads as
+// the same double.
+std::string number_text(double value)
+{
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string reproduce_command(const ValidationRequest& request, Check check, const std::string& path)
+{
+    std::string command = "panelhost --validate --level " + std::to_string(request.level);
+    if (request.level >= 5) command += " --seed " + std::to_string(request.seed);
+    for (const auto& [id, value] : request.settings)
+        command += " --set " + std::to_string(id) + "=" + number_text(value);
+    return command + " --only " + check_info(check).id + " " + path;
+}
+
 }  // namespace
 
 std::vector<std::string> modules_named(const std::vector<std::string>& paths)
@@ -135,9 +160,25 @@ ValidationResult validate(const ValidationRequest& request)
             for (const CheckInfo& info : all_checks())
                 if (info.level >= 2 && runs(info.check) && (!loadable || info.level > 2))
                     module.not_run.push_back(info.check);
+        } else if (request.level >= 4) {
+            // A module refused in its lifecycle is flown no further. Each
+            // drive loads it in a host of its own, once the lifecycle's host
+            // has let it go.
+            if (std::any_of(found.begin(), found.end(), [&](const Finding& f) {
+                    return runs(f.check) && check_info(f.check).severity == Severity::error;
+                })) {
+                for (const CheckInfo& info : all_checks())
+                    if (info.level >= 4 && runs(info.check)) module.not_run.push_back(info.check);
+            } else {
+                check_flight(path, request.settings, found);
+                if (request.level >= 5) check_extremes(path, request.settings, request.seed, found);
+            }
         }
-        for (Finding& finding : found)
-            if (runs(finding.check)) module.findings.push_back(std::move(finding));
+        for (Finding& finding : found) {
+            if (!runs(finding.check)) continue;
+            finding.reproduce = reproduce_command(request, finding.check, path);
+            module.findings.push_back(std::move(finding));
+        }
         result.modules.push_back(std::move(module));
     }
     return result;

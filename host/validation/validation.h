@@ -13,16 +13,21 @@
 namespace panelhost {
 
 // The levels the validator runs so far: 1, the file; 2, loaded, its frame;
-// 3, one lifecycle at cruise.
-inline constexpr int highest_level = 3;
+// 3, one lifecycle at cruise; 4, flown, its mouse and failures worked, killed
+// and started again; 5, extreme variables, every x87 setting, a fuzz and
+// many lifecycles.
+inline constexpr int highest_level = 5;
+
+// The level a validation runs unless told.
+inline constexpr int default_level = 3;
 
 struct ValidationRequest {
     std::vector<std::string> paths;  // modules, or folders whose .gau files are each validated
-    int level = highest_level;
+    int level = default_level;
     std::vector<std::string> only, skip;  // check IDs, each one the table holds
     std::uint64_t seed = 0;
     // Host variables held at raw values over the cruise preset, for the
-    // lifecycle of level 3.
+    // lifecycle of level 3, and over each drive of level 4.
     std::vector<std::pair<std::int32_t, double>> settings;
 };
 

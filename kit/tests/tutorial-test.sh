@@ -33,7 +33,11 @@ for step in $(seq 0 "$steps"); do
         # Outside any repository, whatever folder holds the work.
         (cd "$project" && GIT_CEILING_DIRECTORIES=$work git apply "$work/steps/$step.diff") || fail "step $step does not apply"
     fi
-    "$project/.ci/run" >"$work/step-$step.log" 2>&1 || fail "step $step: the project's tests fail (see $work/step-$step.log)"
+    # The validator's fifth level, many install and kill cycles, for the
+    # last step; the steps before it up to the third (one lifecycle).
+    level=$([ "$step" -eq "$steps" ] && echo 5 || echo 3)
+    GAUGE_VALIDATE_LEVEL=$level "$project/.ci/run" >"$work/step-$step.log" 2>&1 ||
+        fail "step $step: the project's tests fail (see $work/step-$step.log)"
     "$project/build/wine-run" "$work/kit/bin/panelhost.exe" --gauges "$project/build/bin" --seconds 30 \
         --scenario "$project/engine_oil2/EngineOil2.scenario" --out "$work/flight-$step" \
         "$project/engine_oil2/EngineOil2.cfg" >/dev/null || fail "step $step does not fly"

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "deiceswitches_fixture.h"
-#include "process_threads.h"
+#include "validation/process_usage.h"
 
 using namespace deiceswitches_test;
 using Calls = std::vector<std::string>;
@@ -210,13 +210,13 @@ TEST(DeiceSwitchesRealSound, EachInstallOpensTheDeviceAndEachKillClosesIt)
 {
     panelhost::PanelHost host;
     panelhost::Gauge& gauge = host.load(module_path(module));
-    const int idle = threads_of_this_process();
+    const int idle = panelhost::threads_of_this_process();
     for (int cycle = 0; cycle < 10; ++cycle) {
         gauge.start();
-        EXPECT_GT(threads_of_this_process(), idle) << "cycle " << cycle;
+        EXPECT_GT(panelhost::threads_of_this_process(), idle) << "cycle " << cycle;
         gauge.frame();
         gauge.click(srf.area.x + srf.area.width / 2, srf.area.y + srf.area.height / 2);
         gauge.kill();
-        EXPECT_EQ(threads_of_this_process(), idle) << "cycle " << cycle;
+        EXPECT_EQ(panelhost::threads_of_this_process(), idle) << "cycle " << cycle;
     }
 }

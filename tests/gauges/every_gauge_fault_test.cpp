@@ -16,8 +16,8 @@
 
 #include "clicking_gauge_fixture.h"
 #include "every_gauge.h"
-#include "import_patch.h"
-#include "process_threads.h"
+#include "validation/import_patch.h"
+#include "validation/process_usage.h"
 
 using namespace panelhost;
 using every_gauge::GaugeFacts;
@@ -516,8 +516,8 @@ TEST_P(OnThePlatformsDevice, TheControlsWorkAndEachKillClosesWhatInstallOpened)
             EXPECT_EQ(clicking.state(gauge), expected_state) << clicking.module;
         }
         gauge.kill();
-        if (cycle == 0) after_first_kill = threads_of_this_process();
-        EXPECT_EQ(threads_of_this_process(), after_first_kill) << clicking.module << " cycle " << cycle;
+        if (cycle == 0) after_first_kill = panelhost::threads_of_this_process();
+        EXPECT_EQ(panelhost::threads_of_this_process(), after_first_kill) << clicking.module << " cycle " << cycle;
     }
 }
 

@@ -29,56 +29,18 @@
 
 #include "every_gauge.h"
 #include "fake_sound.h"
-#include "process_threads.h"
 #include "simulator/panel_host.h"
+#include "validation/process_usage.h"
 
 namespace {
 
 using namespace panelhost;
 using every_gauge::GaugeFacts;
 
-// The GDI objects the process could still make: Wine answers 0 for the
-// objects a process holds, so the soak makes regions until the table is
-// full and frees them again. Fewer free places means more objects held.
-unsigned long free_gdi_places()
-{
-    std::vector<HRGN> made;
-    for (HRGN region; made.size() < 200000 && (region = CreateRectRgn(0, 0, 1, 1));) made.push_back(region);
-    for (HRGN region : made) DeleteObject(region);
-    return static_cast<unsigned long>(made.size());
-}
-
 struct Usage {
-    double private_kib;
-    unsigned long handles, free_gdi_places, threads;
+    ProcessUsage process;
     int sound_buffers;
 };
-
-// The process's private bytes, summed over its committed private memory:
-// Wine's process counters answer 0.
-std::size_t private_bytes()
-{
-    std::size_t bytes = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += region.RegionSize;
-        if (static_cast<const char*>(region.BaseAddress) + region.RegionSize < at) break;
-    }
-    return bytes;
-}
-
-// The process's open kernel handles, found by asking after every handle
-// value up to 64K: Wine's handle count answers 0, and hands out small
-// values first.
-unsigned long open_handles()
-{
-    unsigned long count = 0;
-    DWORD flags = 0;
-    for (std::uintptr_t value = 4; value < 0x10000; value += 4)
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
-    return count;
-}
 
 // The fake devices, one for each clicking module. A fake keeps every call
 // and every object it made, to catch misuse; the soak clears the calls as
@@ -97,14 +59,7 @@ struct Sounds {
     }
 };
 
-Usage measure(const Sounds& sounds)
-{
-    return {double(private_bytes()) / 1024.0,
-            open_handles(),
-            free_gdi_places(),
-            static_cast<unsigned long>(threads_of_this_process()),
-            sounds.buffers_alive()};
-}
+Usage measure(const Sounds& sounds) { return {process_usage(), sounds.buffers_alive()}; }
 
 void print(const char* phase, const char* when, long done, const Usage& u, bool real_sound)
 {
@@ -113,10 +68,10 @@ void print(const char* phase, const char* when, long done, const Usage& u, bool 
         phase,
         when,
         done,
-        u.private_kib,
-        u.handles,
-        u.free_gdi_places,
-        u.threads,
+        u.process.private_kib,
+        u.process.handles,
+        u.process.free_gdi_places,
+        u.process.threads,
         real_sound ? "(real device)" : std::to_string(u.sound_buffers).c_str());
     std::fflush(stdout);
 }
@@ -125,9 +80,8 @@ void print(const char* phase, const char* when, long done, const Usage& u, bool 
 // for the heap's own rounding.
 bool grew(const Usage& middle, const Usage& end)
 {
-    return end.private_kib > middle.private_kib + 256 || end.handles > middle.handles ||
-           end.free_gdi_places < middle.free_gdi_places || end.threads > middle.threads ||
-           end.sound_buffers > middle.sound_buffers;
+    constexpr double heap_rounding_kib = 256;
+    return !growth(middle.process, end.process, heap_rounding_kib).empty() || end.sound_buffers > middle.sound_buffers;
 }
 
 std::string program_folder()

@@ -1,4 +1,4 @@
-#include "import_patch.h"
+#include "validation/import_patch.h"
 
 #include <windows.h>
 

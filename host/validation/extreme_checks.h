@@ -1,0 +1,35 @@
+// Level 5 of the validator: the module at the edges of what a host may
+// hand it, and over many lifecycles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "program/presets.h"
+#include "validation/finding.h"
+
+namespace panelhost {
+
+// Install and kill cycles a validation of the fifth level counts the
+// process's usage over: a click sound's device takes about 30 ms to open
+// and close under Wine, and the eight deliverables at 500 cycles each keep
+// within a minute (1000 would not).
+inline constexpr int kill_cycles = 500;
+
+// Each starting at the cruise preset with held over it: every variable the
+// module reads at each extreme value; every x87 precision, rounding and
+// mask; the same frame twice; a fuzz of variables and mouse events drawn
+// from seed; and kill_cycles install and kill cycles with the process's
+// memory, handles, GDI objects and threads counted.
+void check_extremes(const std::string& path, const std::vector<VariableSetting>& held, std::uint64_t seed,
+                    std::vector<Finding>& found);
+
+// The values every variable a module reads is set to, and their names.
+struct ExtremeValue {
+    double value;
+    const char* name;
+};
+const std::vector<ExtremeValue>& extreme_values();
+
+}  // namespace panelhost
