@@ -3,16 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/reports.h"
-#include "program/flight.h"
 #include "program/panel.h"
 #include "program/panel_opening.h"
 #include "program/panel_run.h"
-#include "program/picture_set.h"
 #include "program/scenario.h"
 #include "simulator/host_error.h"
 #include "simulator/panel_host.h"
@@ -48,16 +45,18 @@ std::uint64_t digest_of(const Image& image)
     return hash;
 }
 
-FrameState state_of(const Gauge& gauge, const PanelHost& host)
+// The picture is kept only with keep_picture: the digest stands for it.
+FrameState state_of(const Gauge& gauge, const PanelHost& host, bool keep_picture)
 {
     FrameState state;
     for (const auto& element : gauge.elements())
         state.elements.push_back({element->path, element->shown, element->shown_x, element->text});
     for (const KeyEvent& key : host.key_events()) state.keys.emplace_back(key.event_id, key.value);
-    state.picture = gauge.frame_image();
-    state.width = state.picture.width;
-    state.height = state.picture.height;
-    state.digest = digest_of(state.picture);
+    const Image& picture = gauge.frame_image();
+    state.width = picture.width;
+    state.height = picture.height;
+    state.digest = digest_of(picture);
+    if (keep_picture) state.picture = picture;
     return state;
 }
 
@@ -140,10 +139,10 @@ Image difference_picture(const Image& a, const Image& b)
     return out;
 }
 
-// Runs the module at path frame by frame; each frame's state goes to
-// each, which returns false to end the run there. False when the run could
-// not be made (said already).
-bool run_side(const CommandLine& line, const std::string& path, const RunSettings& settings,
+// Runs the module at path frame by frame; each frame's state (with its
+// picture when keep_pictures) goes to each, which returns false to end the
+// run there. False when the run could not be made (said already).
+bool run_side(const CommandLine& line, const std::string& path, const RunSettings& settings, bool keep_pictures,
               const std::function<bool(long long, FrameState&&)>& each)
 {
     std::vector<std::string> problems;
@@ -159,33 +158,10 @@ bool run_side(const CommandLine& line, const std::string& path, const RunSetting
     std::vector<std::string> snapshots;
     for (long long frame = 0; frame < settings.frames; ++frame) {
         stepper.step(frame, snapshots);
-        if (!each(frame, state_of(gauge, host))) break;
+        if (!each(frame, state_of(gauge, host, keep_pictures))) break;
         host.clear_log();
     }
     panel.kill();
-    return true;
-}
-
-bool write_pictures(const std::string& folder, const std::vector<std::pair<std::string, Image>>& pictures)
-{
-    if (!make_folders(folder)) return false;
-    PictureSet set(folder);
-    std::string why;
-    if (!set.open(why)) {
-        std::fprintf(stderr, "panelhost: cannot write the pictures: %s\n", why.c_str());
-        return false;
-    }
-    for (const auto& [name, image] : pictures)
-        if (!set.add(name, png_file(image), why)) {
-            std::fprintf(stderr, "panelhost: cannot write %s%s: %s\n", folder.c_str(), name.c_str(), why.c_str());
-            return false;
-        }
-    if (!set.commit(why)) {
-        std::fprintf(stderr, "panelhost: cannot write %s; no picture of the run is kept\n", why.c_str());
-        return false;
-    }
-    for (const auto& [name, image] : pictures)
-        std::printf("panelhost: wrote %s%s (%d x %d)\n", folder.c_str(), name.c_str(), image.width, image.height);
     return true;
 }
 
@@ -204,13 +180,7 @@ int compare_mode(const CommandLine& line)
         if (const auto text = read_text_file(line.scenario_file, problems))
             parse_scenario(line.scenario_file, *text, run.steps, problems);
     if (!problems.empty()) return report(problems);
-    double length = run.fly ? Flight::length_seconds : 0;
-    for (const auto& step : run.steps) length = std::max(length, step.time);
-    run.frames = line.frames    ? *line.frames
-                 : line.seconds ? std::max(1LL, (long long)(*line.seconds * line.rate + 0.5))
-                                : std::max(2LL, (long long)(length * line.rate) + 1);
-    const std::string out = line.out.empty() ? "." : line.out;
-    const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
+    run.frames = run_frames(line, run.fly, run.steps);
     const std::string names = printable(first) + " and " + printable(second);
 
     try {
@@ -219,8 +189,7 @@ int compare_mode(const CommandLine& line)
         // first is run again to the frame they first differ in for its
         // picture: both cannot run at once, one host being active at a time.
         std::vector<FrameState> firsts;
-        if (!run_side(line, first, run, [&](long long, FrameState&& state) {
-                state.picture = Image();
+        if (!run_side(line, first, run, false, [&](long long, FrameState&& state) {
                 firsts.push_back(std::move(state));
                 return true;
             }))
@@ -228,7 +197,7 @@ int compare_mode(const CommandLine& line)
         long long differs_at = -1;
         std::string what;
         FrameState second_state;
-        if (!run_side(line, second, run, [&](long long frame, FrameState&& state) {
+        if (!run_side(line, second, run, true, [&](long long frame, FrameState&& state) {
                 if (std::size_t(frame) >= firsts.size()) return false;
                 if (difference(firsts[std::size_t(frame)], state).empty()) return true;
                 differs_at = frame;
@@ -236,7 +205,7 @@ int compare_mode(const CommandLine& line)
                 return false;
             }))
             return 1;
-        if (differs_at >= 0 && !run_side(line, first, run, [&](long long frame, FrameState&& state) {
+        if (differs_at >= 0 && !run_side(line, first, run, true, [&](long long frame, FrameState&& state) {
                 if (frame < differs_at) return true;
                 firsts[std::size_t(frame)] = std::move(state);
                 return false;
@@ -259,10 +228,12 @@ int compare_mode(const CommandLine& line)
                     what.c_str());
         const Image& a = firsts[std::size_t(differs_at)].picture;
         const Image& b = second_state.picture;
-        write_pictures(folder,
-                       {{"compare-first.png", a},
-                        {"compare-second.png", b},
-                        {"compare-difference.png", difference_picture(a, b)}});
+        const std::string folder = out_folder(line);
+        if (make_folders(folder))
+            write_pictures(folder,
+                           {{"compare-first.png", "", a, {}},
+                            {"compare-second.png", "", b, {}},
+                            {"compare-difference.png", "", difference_picture(a, b), {}}});
         return 1;
     } catch (const HostError& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());

@@ -17,7 +17,6 @@
 #include "program/panel_file.h"
 #include "program/panel_opening.h"
 #include "program/panel_run.h"
-#include "program/picture_set.h"
 #include "program/recorder.h"
 #include "program/scenario.h"
 #include "simulator/panel_host.h"
@@ -72,52 +71,6 @@ std::vector<std::string> picture_names(const std::vector<std::string>& paths)
     return names;
 }
 
-struct Picture {
-    std::string file;  // its name in the run's folder
-    std::string note;  // what the picture shows, when its name does not say
-    Image image;
-    std::vector<std::uint8_t> bytes;  // a file made already (the animation); image unused then
-};
-
-// Writes every picture into folder, or none. Returns false after saying why.
-bool write_pictures(const std::string& folder, const std::vector<Picture>& pictures)
-{
-    PictureSet set(folder);
-    std::string why;
-    if (!set.open(why)) {
-        say_error(why);
-        return false;
-    }
-    for (const auto& picture : pictures) {
-        const std::vector<std::uint8_t> png =
-            picture.bytes.empty() ? png_file(picture.image) : std::vector<std::uint8_t>();
-        const std::vector<std::uint8_t>& bytes = picture.bytes.empty() ? png : picture.bytes;
-        if (bytes.empty())
-            why = "cannot encode a picture of " + std::to_string(picture.image.width) + " x " +
-                  std::to_string(picture.image.height);
-        if (bytes.empty() || !set.add(picture.file, bytes, why)) {
-            say_error("cannot write " + folder + excerpt(picture.file) + ": " + why);
-            return false;
-        }
-    }
-    if (!set.commit(why)) {
-        say_error("cannot write " + why + "; no picture of the run is kept");
-        return false;
-    }
-    for (const auto& picture : pictures) {
-        // A snapshot's name comes from a scenario file, in any bytes.
-        std::printf("panelhost: wrote %s (%d x %d)",
-                    printable(folder + picture.file).c_str(),
-                    picture.image.width,
-                    picture.image.height);
-        if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
-        if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
-        std::printf("\n");
-    }
-    std::fflush(stdout);  // before what the run says after it on the error output
-    return true;
-}
-
 }  // namespace
 
 int picture_mode(const CommandLine& line)
@@ -151,11 +104,7 @@ int picture_mode(const CommandLine& line)
     run.fly = flies;
     run.steps = steps;
     for (const auto& [id, value] : line.settings) run.held[id] = value;
-    double length = flies ? Flight::length_seconds : 0;
-    for (const auto& step : steps) length = std::max(length, step.time);
-    run.frames = line.frames    ? *line.frames
-                 : line.seconds ? std::max(1LL, (long long)(*line.seconds * rate + 0.5))
-                                : std::max(2LL, (long long)(length * rate) + 1);
+    run.frames = run_frames(line, flies, steps);
     if (!line.frames && !line.seconds && !panel_mode) run.frames = 2;
     const double last_frame = double(run.frames - 1) / rate;
     for (const auto& step : steps)
@@ -182,7 +131,7 @@ int picture_mode(const CommandLine& line)
     run.sheet_frames = line.record ? 8 : 0;
     run.compose_every_frame = line.stats;  // so that the times are those of a panel on the screen
     const std::string out = line.out.empty() ? "." : line.out;
-    const std::string folder = out.back() == '/' || out.back() == '\\' ? out : out + "/";
+    const std::string folder = out_folder(line);
 
     try {
         OpenedPanel opened;

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
-#include "simulator/system_text.h"
-
+#include "program/flight.h"
 #include "program/panel.h"
+#include "program/panel_file.h"
+#include "program/picture_set.h"
+#include "simulator/system_text.h"
 
 namespace panelhost {
 
@@ -63,6 +66,59 @@ bool write_text(const std::string& path, const std::string& text)
         return false;
     }
     return true;
+}
+
+bool write_pictures(const std::string& folder, const std::vector<Picture>& pictures)
+{
+    PictureSet set(folder);
+    std::string why;
+    if (!set.open(why)) {
+        say_error(why);
+        return false;
+    }
+    for (const auto& picture : pictures) {
+        const std::vector<std::uint8_t> png =
+            picture.bytes.empty() ? png_file(picture.image) : std::vector<std::uint8_t>();
+        const std::vector<std::uint8_t>& bytes = picture.bytes.empty() ? png : picture.bytes;
+        if (bytes.empty())
+            why = "cannot encode a picture of " + std::to_string(picture.image.width) + " x " +
+                  std::to_string(picture.image.height);
+        if (bytes.empty() || !set.add(picture.file, bytes, why)) {
+            say_error("cannot write " + folder + excerpt(picture.file) + ": " + why);
+            return false;
+        }
+    }
+    if (!set.commit(why)) {
+        say_error("cannot write " + why + "; no picture of the run is kept");
+        return false;
+    }
+    for (const auto& picture : pictures) {
+        // A snapshot's name comes from a scenario file, in any bytes.
+        std::printf("panelhost: wrote %s (%d x %d)",
+                    printable(folder + picture.file).c_str(),
+                    picture.image.width,
+                    picture.image.height);
+        if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
+        if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
+        std::printf("\n");
+    }
+    std::fflush(stdout);  // before what the run says after it on the error output
+    return true;
+}
+
+std::string out_folder(const CommandLine& line)
+{
+    const std::string out = line.out.empty() ? "." : line.out;
+    return out.back() == '/' || out.back() == '\\' ? out : out + "/";
+}
+
+long long run_frames(const CommandLine& line, bool flies, const std::vector<ScenarioStep>& steps)
+{
+    double length = flies ? Flight::length_seconds : 0;
+    for (const auto& step : steps) length = std::max(length, step.time);
+    return line.frames    ? *line.frames
+           : line.seconds ? std::max(1LL, (long long)(*line.seconds * line.rate + 0.5))
+                          : std::max(2LL, (long long)(length * line.rate) + 1);
 }
 
 }  // namespace panelhost

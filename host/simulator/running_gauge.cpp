@@ -55,6 +55,17 @@ private:
 
 last_chance::RunState& run() { return last_chance::run_state(); }
 
+// Writes line on the error output with the system's own call, notes that
+// the run stopped having said why, and ends the process with status 1.
+[[noreturn]] void stop_run(const char* line)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
+    last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
+    TerminateProcess(GetCurrentProcess(), 1);
+    for (;;) Sleep(INFINITE);
+}
+
 }  // namespace
 
 void RunningGauge::end_run(const char* what)
@@ -69,11 +80,7 @@ void RunningGauge::end_run(const char* what)
             out << "a module";
         out << ": " << what << "\n";
     }
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
-    last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
-    TerminateProcess(GetCurrentProcess(), 1);
-    for (;;) Sleep(INFINITE);
+    stop_run(line);
 }
 
 namespace {
@@ -93,10 +100,7 @@ void __stdcall module_exits_process(UINT status)
                       "panelhost: %s: a thread the module started ended the process (status %u)\n",
                       module,
                       status);
-        DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
-        last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
-        TerminateProcess(GetCurrentProcess(), 1);
+        stop_run(line);
     }
     char what[128];
     std::snprintf(what, sizeof what, "the module ended the process (status %u) during its call", status);
