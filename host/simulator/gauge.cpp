@@ -81,39 +81,39 @@ void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
 
 void Gauge::query()
 {
-    call_module("query", [&] { module_call(header_->query); });
+    call_module({"query", &routine_names_.query}, [&] { module_call(header_->query); });
 }
 
 void Gauge::install()
 {
-    call_module("install",
+    call_module({"install", &routine_names_.install},
                 [&] { module_call(header_->install, std::uint32_t(reinterpret_cast<std::uintptr_t>(module_))); });
     installed_ = true;
 }
 
 void Gauge::initialize()
 {
-    call_module("initialize", [&] { module_call(header_->initialize); });
+    call_module({"initialize", &routine_names_.initialize}, [&] { module_call(header_->initialize); });
 }
 
 void Gauge::update()
 {
-    call_module("update", [&] { module_call(header_->update); });
+    call_module({"update", &routine_names_.update}, [&] { module_call(header_->update); });
 }
 
 void Gauge::generate(std::uint32_t phase)
 {
-    call_module("generate", [&] { module_call(header_->generate, phase); });
+    call_module({"generate", &routine_names_.generate}, [&] { module_call(header_->generate, phase); });
 }
 
 void Gauge::draw()
 {
-    call_module("draw", [&] { module_call(header_->draw); });
+    call_module({"draw", &routine_names_.draw}, [&] { module_call(header_->draw); });
 }
 
 void Gauge::kill()
 {
-    call_module("kill", [&] { module_call(header_->kill); });
+    call_module({"kill", &routine_names_.kill}, [&] { module_call(header_->kill); });
     installed_ = false;
 }
 

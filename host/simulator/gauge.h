@@ -188,6 +188,9 @@ private:
 
     GaugeHost& host_;
     std::string module_name_;
+    struct RoutineNames {
+        CallName query, install, initialize, update, generate, draw, kill;
+    } routine_names_;
     void* module_ = nullptr;
     Validator validator_;
     gaugekit::ModuleLinkage* linkage_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "records.h"
 #include "simulator/image.h"
+#include "simulator/running_gauge.h"
 #include "simulator/text_box.h"
 
 namespace panelhost {
@@ -35,9 +36,10 @@ struct HostElement {
         double* slot = nullptr;
     };
     VariableSlot variable_slots[3];
-    double shown = 0.0;    // result of the last update: needle value, icon index, slider y value
-    double shown_x = 0.0;  // slider x value
-    std::string text;      // text elements: the last text written
+    CallName callback_names[2];  // its callbacks' (a slider's y callback second)
+    double shown = 0.0;          // result of the last update: needle value, icon index, slider y value
+    double shown_x = 0.0;        // slider x value
+    std::string text;            // text elements: the last text written
     TextBuffer text_buffer{};
     std::string drawn_text;           // text elements: the text as last drawn,
     TextStyle drawn_style;            // in this style,

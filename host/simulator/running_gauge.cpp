@@ -137,13 +137,23 @@ RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine rout
     last_chance::RunState& state = run();
     const int last = int(sizeof state.calls / sizeof state.calls[0]) - 1;
     last_chance::RunningCall& call = state.calls[depth_ < last ? depth_ : last];
-    Writer(call.module, sizeof call.module) << module_.c_str();
-    Writer(call.routine, sizeof call.routine) << routine_;
+    if (CallName* kept = routine_.kept) {
+        if (!kept->ready) name_call(kept->text), kept->ready = true;
+        __builtin_memcpy(&call, &kept->text, sizeof call);
+    } else {
+        name_call(call);
+    }
     state.depth = depth_ + 1;
     // Module code runs from here: the clock runs unless an outer call's
     // clock already does.
     if (state.call_began == 0) state.call_began = GetTickCount() | 1, started_clock_ = true;
     innermost = this;
+}
+
+void RunningGauge::name_call(last_chance::RunningCall& call) const
+{
+    Writer(call.module, sizeof call.module) << module_.c_str();
+    Writer(call.routine, sizeof call.routine) << routine_;
 }
 
 RunningGauge::~RunningGauge()

@@ -13,17 +13,28 @@
 
 #include <string>
 
+#include "last_chance/run_state.h"
+
 namespace panelhost {
 
 class Gauge;
+
+// A call's name as the block shared with the supervisor holds it, put
+// together the first time the call is made and copied whole after. Kept by
+// what the host calls again and again (a gauge for its routines, an
+// element for its callbacks), and gone with it.
+struct CallName {
+    bool ready = false;
+    last_chance::RunningCall text;
+};
 
 // What the host called, as its parts: "update"; "value callback" of
 // "element" "root.next_list[0]"; "mouse callback" of "mouse list record" 3.
 // Holds pointers only: the texts must outlast every use of it.
 struct Routine {
-    Routine(const char* name) : name(name) {}
-    Routine(const char* name, const char* kind, const std::string& object)
-        : name(name), kind(kind), object(object.c_str())
+    Routine(const char* name, CallName* kept = nullptr) : name(name), kept(kept) {}
+    Routine(const char* name, const char* kind, const std::string& object, CallName* kept = nullptr)
+        : name(name), kind(kind), object(object.c_str()), kept(kept)
     {
     }
     Routine(const char* name, const char* kind, int number) : name(name), kind(kind), number(number) {}
@@ -35,6 +46,9 @@ struct Routine {
     const char* kind = nullptr;    // what it is called on, when anything
     const char* object = nullptr;  // which one, by name,
     int number = 0;                // or else by number
+    // Where its name is kept, made from these texts and the gauge's module
+    // name, when the caller keeps one; none is written again each call.
+    CallName* kept = nullptr;
 };
 
 class RunningGauge {
@@ -99,6 +113,8 @@ public:
     static const void* exit_process_replacement();
 
 private:
+    void name_call(last_chance::RunningCall& call) const;
+
     Gauge* gauge_;
     const std::string& module_;
     Routine routine_;
