@@ -1,6 +1,7 @@
 // The text buffer the host hands a text callback, what the host checks
 // in it afterwards, and the style a text is drawn in. Needs nothing of the
 // platform.
+#include <array>
 #include <cstring>
 
 #include "simulator/text_box.h"
@@ -14,14 +15,19 @@ using gaugekit::text_buffer_size;
 
 constexpr char unwritten = '#';
 
-std::uint8_t guard_byte(std::size_t i) { return std::uint8_t(0xA5 ^ i); }
+// The bytes after the buffer, as the host sets them before each callback.
+constexpr auto guard = [] {
+    std::array<std::uint8_t, TextBuffer::guard_size> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(0xA5 ^ i);
+    return bytes;
+}();
 
 }  // namespace
 
 void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
 {
     std::memset(buffer.bytes, unwritten, sizeof buffer.bytes);
-    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i) buffer.guard[i] = guard_byte(i);
+    std::memcpy(buffer.guard, guard.data(), sizeof buffer.guard);
     record.text = buffer.bytes;
 }
 
@@ -30,10 +36,11 @@ void prepare_text_buffer(StringElement& record, TextBuffer& buffer)
 std::string text_buffer_problem(const TextBuffer& buffer)
 {
     auto size = [] { return std::to_string(text_buffer_size) + "-byte text buffer"; };
-    for (std::size_t i = 0; i < TextBuffer::guard_size; ++i)
-        if (buffer.guard[i] != guard_byte(i))
-            return "the text callback wrote past its " + size() + " (byte " + std::to_string(text_buffer_size + i) +
-                   " changed)";
+    if (std::memcmp(buffer.guard, guard.data(), sizeof buffer.guard) != 0)
+        for (std::size_t i = 0;; ++i)
+            if (buffer.guard[i] != guard[i])
+                return "the text callback wrote past its " + size() + " (byte " + std::to_string(text_buffer_size + i) +
+                       " changed)";
     if (!std::memchr(buffer.bytes, '\0', sizeof buffer.bytes)) return "the text callback left no NUL in its " + size();
     return "";
 }
