@@ -14,8 +14,12 @@ template <typename Item, typename Matches>
 std::size_t search_from_last(const std::vector<Item>& items, std::size_t& last, Matches matches)
 {
     const std::size_t count = items.size();
+    if (last >= count) last = 0;  // the list has shrunk since
+    // last + 1 + n stays below twice count: a subtraction wraps it, where
+    // a remainder would cost a division each step.
     for (std::size_t n = 0; n < count; ++n) {
-        const std::size_t i = (last + 1 + n) % count;
+        std::size_t i = last + 1 + n;
+        if (i >= count) i -= count;
         if (matches(items[i])) return last = i;
     }
     return count;
