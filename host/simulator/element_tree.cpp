@@ -108,8 +108,7 @@ void Gauge::update_elements()
     auto evaluate = [&](HostElement& element, int source, const char* which, ModuleVar& var, ValueCallback callback) {
         refresh(element.variable_slots[source], var);
         if (!callback) return var.value;
-        return call_back({which, "element", element.path, &element.callback_names[source]},
-                         [&] { return module_call(callback, &var); });
+        return call_back({which, "element", element.path, &element.callback_names[source]}, callback, &var);
     };
     for (auto& element : elements_) {
         ElementHeader* record = element->record;
@@ -140,8 +139,8 @@ void Gauge::update_elements()
             if (TextCallback callback = string->callback) {
                 prepare_text_buffer(*string, element->text_buffer);
                 const double value = element->shown;
-                element->shown = call_back({"text callback", "element", element->path, &element->callback_names[0]},
-                                           [&] { return module_call(callback, value); });
+                element->shown = call_back(
+                    {"text callback", "element", element->path, &element->callback_names[0]}, callback, value);
                 validator_.check_text_buffer(*element);
                 read_text(element->text_buffer, element->text);
             }

@@ -32,7 +32,7 @@ std::string Gauge::where_in_module(std::uint32_t address) const
 // A module that put an unhandled-exception filter of its own in the host's
 // place (which would take its threads' faults, and the host's) has the
 // host's put back after its routine, and is told once.
-void Gauge::call_module(Routine routine, ModuleCode call)
+void Gauge::call_module(Routine routine, ModuleCall& call)
 {
     if (failed()) throw HostError(pending_check_, pending_error_);
     set_module_control_word(x87_control_word_for(host_.module_x87_mode()));
@@ -45,13 +45,12 @@ void Gauge::call_module(Routine routine, ModuleCode call)
     if (failed()) throw HostError(pending_check_, pending_error_);
 }
 
-bool Gauge::run_module_code(Routine routine, ModuleCode call)
+bool Gauge::run_module_code(Routine routine, ModuleCall& call)
 {
     RunningGauge running(this, module_name_, routine);
-    const unsigned short control_word = x87_control_word();
     Fault fault;
     CallWatch watch;
-    if (call_protected(call.run, call.code, fault)) {
+    if (call_module_protected(call, fault)) {
         if (watch.found) report(routine, watch.anomalies);
         if (take_thread_fault(image().base, fault))
             fail(describe(routine.text(),
@@ -60,7 +59,6 @@ bool Gauge::run_module_code(Routine routine, ModuleCode call)
                  Check::module_fault);
         return !failed();
     }
-    set_x87_control_word(control_word);
     running.reinstate();
     fail(describe(routine.text(),
                   "the module's code faulted at " + where_in_module(fault.address) + ": " + fault_description(fault)),
@@ -81,39 +79,45 @@ void Gauge::report(const Routine& routine, const CallAnomalies& anomalies)
 
 void Gauge::query()
 {
-    call_module({"query", &routine_names_.query}, [&] { module_call(header_->query); });
+    ModuleCall call(header_->query);
+    call_module({"query", &routine_names_.query}, call);
 }
 
 void Gauge::install()
 {
-    call_module({"install", &routine_names_.install},
-                [&] { module_call(header_->install, std::uint32_t(reinterpret_cast<std::uintptr_t>(module_))); });
+    ModuleCall call(header_->install, std::uint32_t(reinterpret_cast<std::uintptr_t>(module_)));
+    call_module({"install", &routine_names_.install}, call);
     installed_ = true;
 }
 
 void Gauge::initialize()
 {
-    call_module({"initialize", &routine_names_.initialize}, [&] { module_call(header_->initialize); });
+    ModuleCall call(header_->initialize);
+    call_module({"initialize", &routine_names_.initialize}, call);
 }
 
 void Gauge::update()
 {
-    call_module({"update", &routine_names_.update}, [&] { module_call(header_->update); });
+    ModuleCall call(header_->update);
+    call_module({"update", &routine_names_.update}, call);
 }
 
 void Gauge::generate(std::uint32_t phase)
 {
-    call_module({"generate", &routine_names_.generate}, [&] { module_call(header_->generate, phase); });
+    ModuleCall call(header_->generate, phase);
+    call_module({"generate", &routine_names_.generate}, call);
 }
 
 void Gauge::draw()
 {
-    call_module({"draw", &routine_names_.draw}, [&] { module_call(header_->draw); });
+    ModuleCall call(header_->draw);
+    call_module({"draw", &routine_names_.draw}, call);
 }
 
 void Gauge::kill()
 {
-    call_module({"kill", &routine_names_.kill}, [&] { module_call(header_->kill); });
+    ModuleCall call(header_->kill);
+    call_module({"kill", &routine_names_.kill}, call);
     installed_ = false;
 }
 

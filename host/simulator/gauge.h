@@ -146,38 +146,25 @@ public:
     bool x87_set_back() const { return warned_x87_; }
 
 private:
-    // Module code to run: a callable that the caller keeps alive for the
-    // call, reached through a plain function pointer.
-    struct ModuleCode {
-        template <typename Call, typename = std::enable_if_t<!std::is_same_v<std::decay_t<Call>, ModuleCode>>>
-        ModuleCode(Call&& call)
-            : run([](void* code) noexcept { (*static_cast<std::remove_reference_t<Call>*>(code))(); }),
-              code(const_cast<void*>(static_cast<const void*>(&call)))
-        {
-        }
-        void (*run)(void*) noexcept;
-        void* code;
-    };
-
     // A gauge routine or mouse callback: with the host's x87 setting, and
     // with this gauge as the one whose code is running. Raises HostError
     // when the gauge has been found at fault, before or during the call.
-    void call_module(Routine routine, ModuleCode call);
+    void call_module(Routine routine, ModuleCall& call);
 
     // Module code inside an exception frame: a fault in it becomes the
     // gauge's fault, naming routine, the address and the exception, and
     // the x87 control word and the running-gauge guard are what they were
     // before the call. Returns false after a fault.
-    bool run_module_code(Routine routine, ModuleCode call);
+    bool run_module_code(Routine routine, ModuleCall& call);
 
     // A value or text callback during update_elements: raises HostError
     // (which the service keeps as the gauge's fault) when it faulted.
-    template <typename Call>
-    auto call_back(Routine routine, Call call)
+    template <typename Result, typename... Args>
+    Result call_back(Routine routine, Result(__stdcall* callback)(Args...), Args... args)
     {
-        decltype(call()) result{};
-        if (!run_module_code(routine, [&] { result = call(); })) throw HostError(pending_check_, pending_error_);
-        return result;
+        ModuleCall call(callback, args...);
+        if (!run_module_code(routine, call)) throw HostError(pending_check_, pending_error_);
+        return call.result<Result>();
     }
 
     void report(const Routine& routine, const CallAnomalies& anomalies);

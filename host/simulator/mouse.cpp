@@ -56,8 +56,18 @@ void Gauge::deliver(const MouseArea& area, int x, int y, std::uint32_t flags)
     };
     mouse_position_ = {relative(x, area.x), relative(y, area.y)};
     MouseCallback callback = area.rect->callback;
-    call_module({"mouse callback", "mouse list record", int(area.index + 1)},
-                [&] { last_mouse_result_ = module_call(callback, &mouse_position_, flags); });
+    ModuleCall call(callback, &mouse_position_, flags);
+    // What a callback that returned gave is kept, even where the gauge was
+    // found at fault meanwhile and call_module raises.
+    struct KeepResult {
+        const ModuleCall& call;
+        std::optional<std::int32_t>& result;
+        ~KeepResult()
+        {
+            if (call.returned) result = call.result<std::int32_t>();
+        }
+    } keep{call, last_mouse_result_};
+    call_module({"mouse callback", "mouse list record", int(area.index + 1)}, call);
 }
 
 // A press in a child acts as the child says: its callback gets the event

@@ -66,6 +66,7 @@ extern "C" EXCEPTION_DISPOSITION __cdecl panelhost_fault_handler(EXCEPTION_RECOR
     if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
     if (!is_fault(record->ExceptionCode) || in_host_image(record->ExceptionAddress)) return ExceptionContinueSearch;
     auto* frame = static_cast<ProtectedFrame*>(establisher);
+    frame->fault = {};
     frame->fault.code = record->ExceptionCode;
     frame->fault.address = std::uint32_t(reinterpret_cast<std::uintptr_t>(record->ExceptionAddress));
     if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
@@ -272,9 +273,11 @@ HostWords host_words()
     return {0x037F, 0x1F80};
 }
 
-void run_module_call(ModuleCallFrame& frame)
+namespace {
+
+// What a routine left wrong, for the innermost watch.
+void watch_call(ModuleCallFrame& frame)
 {
-    panelhost_module_call(&frame);
     const bool stack_off = frame.stack_error != 0;
     // MXCSR's flags (its low six bits) are the host's own, raised by its
     // services inside the call; only its setting counts.
@@ -290,6 +293,49 @@ void run_module_call(ModuleCallFrame& frame)
         return;
     innermost_watch->found = true;
     innermost_watch->anomalies = anomalies;
+}
+
+// Puts back, after a fault, what the abandoned code had set; the system's
+// stack overflow exception used up the stack's guard page: set it again,
+// so that the next overflow is one too.
+void recover(const Fault& fault, ModuleCallFrame* innermost_call, CallWatch* watch, std::uint16_t module_control_word)
+{
+    panelhost_innermost_call = innermost_call;
+    innermost_watch = watch;
+    panelhost_module_control_word = module_control_word;
+    if (fault.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+}
+
+void read_host_image()
+{
+    if (host_image.size == 0) host_image = module_image_of(&__ImageBase);
+}
+
+}  // namespace
+
+void run_module_call(ModuleCallFrame& frame)
+{
+    panelhost_module_call(&frame);
+    watch_call(frame);
+}
+
+bool call_module_protected(ModuleCall& call, Fault& fault)
+{
+    read_host_image();
+    ProtectedFrame frame;
+    CallWatch* const watch = innermost_watch;
+    const std::uint16_t module_control_word = panelhost_module_control_word;
+    // The words in force before the call are the frame's, stored before
+    // any module code ran.
+    if (panelhost_protected_call(&frame, reinterpret_cast<void (*)(void*)>(&panelhost_module_call), &call.frame) == 0) {
+        call.returned = true;
+        watch_call(call.frame);
+        return true;
+    }
+    __asm__ volatile("ldmxcsr %0\n\tfldcw %1" : : "m"(call.frame.mxcsr_entry), "m"(call.frame.control_entry));
+    fault = frame.fault;
+    recover(fault, call.frame.outer, watch, module_control_word);
+    return false;
 }
 
 // A routine that returned with the stack pointer elsewhere has run over
@@ -323,8 +369,8 @@ CallProblem call_problem(const CallAnomalies& anomalies)
 
 bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& fault)
 {
-    if (host_image.size == 0) host_image = module_image_of(&__ImageBase);
-    ProtectedFrame frame{};
+    read_host_image();
+    ProtectedFrame frame;
     ModuleCallFrame* const innermost_call = panelhost_innermost_call;
     CallWatch* const watch = innermost_watch;
     const std::uint16_t module_control_word = panelhost_module_control_word;
@@ -336,13 +382,8 @@ bool call_protected(void (*routine)(void*) noexcept, void* argument, Fault& faul
     if (!faulted) return true;
     __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_before));
     // The calls and watches of the abandoned code are gone.
-    panelhost_innermost_call = innermost_call;
-    innermost_watch = watch;
-    panelhost_module_control_word = module_control_word;
     fault = frame.fault;
-    // The overflow used up the stack's guard page: set it again, so that
-    // the next overflow is one too.
-    if (fault.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+    recover(fault, innermost_call, watch, module_control_word);
     return false;
 }
 

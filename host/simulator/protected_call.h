@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -122,26 +123,53 @@ HostWords host_words();
 
 void run_module_call(ModuleCallFrame& frame);
 
+// A __stdcall routine of a module with its arguments, ready to be called
+// (the words it points at are its own: it stays where it was made).
+struct ModuleCall {
+    template <typename Result, typename... Args>
+    explicit ModuleCall(Result(__stdcall* routine)(Args...), Args... args)
+    {
+        constexpr std::size_t words = (0 + ... + ((sizeof(Args) + 3) / 4));
+        static_assert(words <= std::size(decltype(arguments){}), "room for every routine the host calls");
+        std::size_t at = 0;
+        ((__builtin_memcpy(&arguments[at], &args, sizeof(Args)), at += (sizeof(Args) + 3) / 4), ...);
+        frame.routine = reinterpret_cast<const void*>(routine);
+        frame.arguments = arguments;
+        frame.argument_words = words;
+        frame.returns_double = std::is_floating_point_v<Result>;
+    }
+    ModuleCall(const ModuleCall&) = delete;
+    ModuleCall& operator=(const ModuleCall&) = delete;
+
+    // What the routine returned, once it has.
+    template <typename Result>
+    Result result() const
+    {
+        if constexpr (std::is_floating_point_v<Result>)
+            return Result(frame.st0);
+        else if constexpr (!std::is_void_v<Result>)
+            return Result(frame.eax);
+    }
+
+    ModuleCallFrame frame{};
+    std::uint32_t arguments[4] = {};
+    bool returned = false;  // the routine returned, did not fault
+};
+
 // Calls a __stdcall routine of a module with its arguments, inside the
 // current protected call.
 template <typename Result, typename... Args>
 Result module_call(Result(__stdcall* routine)(Args...), Args... args)
 {
-    constexpr std::size_t words = (0 + ... + ((sizeof(Args) + 3) / 4));
-    std::uint32_t arguments[words ? words : 1] = {};
-    std::size_t at = 0;
-    ((__builtin_memcpy(&arguments[at], &args, sizeof(Args)), at += (sizeof(Args) + 3) / 4), ...);
-    ModuleCallFrame frame{};
-    frame.routine = reinterpret_cast<const void*>(routine);
-    frame.arguments = arguments;
-    frame.argument_words = words;
-    frame.returns_double = std::is_floating_point_v<Result>;
-    run_module_call(frame);
-    if constexpr (std::is_floating_point_v<Result>)
-        return Result(frame.st0);
-    else if constexpr (!std::is_void_v<Result>)
-        return Result(frame.eax);
+    ModuleCall call(routine, args...);
+    run_module_call(call.frame);
+    return call.result<Result>();
 }
+
+// call_protected and module_call in one, for a call of a module's routine
+// and nothing else: returns false when it faulted, with the fault in
+// fault. Either way the x87 control word and MXCSR are the caller's again.
+bool call_module_protected(ModuleCall& call, Fault& fault);
 
 // "exception 0xc0000005 (access violation writing 0x00000000)"
 std::string fault_description(const Fault& fault);
