@@ -217,14 +217,9 @@ _panelhost_module_call:
     je 3f
     fstpl 32(%ecx)
 3:
-    ffree %st(0)
-    ffree %st(1)
-    ffree %st(2)
-    ffree %st(3)
-    ffree %st(4)
-    ffree %st(5)
-    ffree %st(6)
-    ffree %st(7)
+    # Every register tagged empty at once: eight ffree cost about a tenth
+    # of an update-only frame (27 calls a frame).
+    emms
     negl %edx
     andl $0x3800, %edx
     movzwl 42(%ecx), %eax
