@@ -227,22 +227,52 @@ TEST(RunState, NamesTheInnermostCallAtEveryDepth)
         alignas(RunningGauge) unsigned char abandoned[sizeof(RunningGauge)];
         new (abandoned) RunningGauge(nullptr, inner_module, Routine("value callback", "element", "root.next_list[2]"));
         EXPECT_EQ(state.depth, 2);
-        EXPECT_STREQ(state.calls[1].module, "Inner.gau");
-        EXPECT_STREQ(state.calls[1].routine, "value callback of element root.next_list[2]");
+        EXPECT_STREQ(last_chance::call_entry(state, 1).module, "Inner.gau");
+        EXPECT_STREQ(last_chance::call_entry(state, 1).routine, "value callback of element root.next_list[2]");
         outer.reinstate();
         EXPECT_EQ(state.depth, 1);
-        EXPECT_STREQ(state.calls[0].module, "Outer.gau");
+        EXPECT_STREQ(last_chance::call_entry(state, 0).module, "Outer.gau");
 
         std::vector<std::unique_ptr<RunningGauge>> nested;
         for (int i = 1; i <= entries + 2; ++i)
             nested.push_back(
                 std::make_unique<RunningGauge>(nullptr, inner_module, Routine("mouse callback", "record", i)));
         EXPECT_EQ(state.depth, entries + 3);
-        EXPECT_STREQ(state.calls[entries - 1].routine, "mouse callback of record 10");
+        EXPECT_STREQ(last_chance::call_entry(state, entries - 1).routine, "mouse callback of record 10");
         while (!nested.empty()) nested.pop_back();
         EXPECT_EQ(state.depth, 1);
     }
     EXPECT_EQ(state.depth, 0);
-    EXPECT_STREQ(state.calls[0].module, "Outer.gau");
-    EXPECT_STREQ(state.calls[0].routine, "update");
+    EXPECT_STREQ(last_chance::call_entry(state, 0).module, "Outer.gau");
+    EXPECT_STREQ(last_chance::call_entry(state, 0).routine, "update");
+}
+
+// A name kept by what is called is written into the block once and named
+// by its entry after; when its keeper goes, the block still names the last
+// call. With every entry taken, a call writes its name itself.
+TEST(RunState, AKeptNameOutlivesItsKeeper)
+{
+    const last_chance::RunState& state = last_chance::run_state();
+    const std::string module = "Kept.gau";
+    auto kept = std::make_unique<CallName>();
+    for (int call = 0; call < 2; ++call) {
+        RunningGauge running(nullptr, module, Routine("update", kept.get()));
+        EXPECT_NE(state.named[0], 0);
+        EXPECT_STREQ(last_chance::call_entry(state, 0).routine, "update");
+    }
+    kept.reset();
+    EXPECT_EQ(state.named[0], 0);
+    EXPECT_STREQ(last_chance::call_entry(state, 0).module, "Kept.gau");
+    EXPECT_STREQ(last_chance::call_entry(state, 0).routine, "update");
+
+    constexpr std::size_t entries = sizeof state.names / sizeof state.names[0];
+    std::vector<std::unique_ptr<CallName>> names;
+    for (std::size_t i = 0; i <= entries; ++i) {
+        names.push_back(std::make_unique<CallName>());
+        RunningGauge running(nullptr, module, Routine("value callback", "element", int(i), names.back().get()));
+        EXPECT_STREQ(last_chance::call_entry(state, 0).routine,
+                     ("value callback of element " + std::to_string(i)).c_str());
+        if (state.named[0] == 0) break;
+    }
+    EXPECT_EQ(state.named[0], 0) << "a call past the last free entry names itself";
 }

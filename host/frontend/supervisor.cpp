@@ -79,7 +79,7 @@ const last_chance::RunningCall* running_call(const last_chance::RunState& state)
     const int depth = state.depth;
     const int entries = int(sizeof state.calls / sizeof state.calls[0]);
     if (depth <= 0) return nullptr;
-    return &state.calls[depth < entries ? depth - 1 : entries - 1];
+    return &last_chance::call_entry(state, depth < entries ? depth - 1 : entries - 1);
 }
 
 void say(const std::string& text)
@@ -110,8 +110,8 @@ int unsaid_end(const last_chance::RunState& state, DWORD status)
             " while a thread the module started ran and no module call did; the run did not finish");
         return 1;
     }
-    if (state.calls[0].module[0] != '\0') {
-        say(how + " while no module call ran (the last was " + call_text(state.calls[0]) + "); the run did not finish");
+    if (const last_chance::RunningCall& last = last_chance::call_entry(state, 0); last.module[0] != '\0') {
+        say(how + " while no module call ran (the last was " + call_text(last) + "); the run did not finish");
         return 3;
     }
     say(how + " before the run finished");

@@ -13,6 +13,13 @@ RunState* volatile state = &own_state;
 
 RunState& run_state() { return *state; }
 
+const RunningCall& call_entry(const RunState& state, int i)
+{
+    const std::int32_t named = state.named[i];
+    constexpr std::int32_t names = std::int32_t(sizeof state.names / sizeof state.names[0]);
+    return named > 0 && named <= names ? state.names[named - 1] : state.calls[i];
+}
+
 bool attach_run_state(const char* handle_number)
 {
     UINT_PTR number = 0;

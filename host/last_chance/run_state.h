@@ -45,12 +45,21 @@ struct RunState {
     volatile RunEnd end;
     volatile std::int32_t status;
     RunningCall calls[8];
+    // A call the host makes again and again (a gauge's routine, an
+    // element's callback) is named by an entry of names, written once:
+    // named[i] is that entry's index + 1, or 0 where calls[i] holds the
+    // text itself.
+    volatile std::int32_t named[8];
+    RunningCall names[256];
     // Threads that modules started and that still run, and the module the
     // last of them to start began in: a module's thread may end the process
     // while the host's own code, or another module's, runs.
     volatile std::int32_t module_threads;
     char thread_module[64];
 };
+
+// The name of the call in entry i of calls, wherever it is written.
+const RunningCall& call_entry(const RunState& state, int i);
 
 // The process's block: the supervisor's, once attach_run_state has mapped
 // it, else one of its own.

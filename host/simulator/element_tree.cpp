@@ -132,7 +132,8 @@ void Gauge::update_elements()
         }
         case element_string: {
             auto* string = reinterpret_cast<StringElement*>(record);
-            static_assert(std::size(decltype(StringElement::sources){}) == std::size(HostElement{}.variable_slots));
+            static_assert(std::size(decltype(StringElement::sources){}) ==
+                          std::size(decltype(HostElement::variable_slots){}));
             for (std::size_t i = 0; i < std::size(string->sources); ++i)
                 refresh(element->variable_slots[i], string->sources[i]);
             element->text.clear();

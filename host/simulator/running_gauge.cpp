@@ -55,6 +55,20 @@ private:
 
 last_chance::RunState& run() { return last_chance::run_state(); }
 
+// The entries of the shared names that no CallName has, as a stack.
+constexpr std::int32_t name_entries =
+    std::int32_t(sizeof(last_chance::RunState::names) / sizeof(last_chance::RunningCall));
+std::int32_t free_names[name_entries];
+std::int32_t free_names_left = -1;  // before the first is taken: all of them
+
+std::int32_t take_name_entry()
+{
+    if (free_names_left < 0)
+        for (free_names_left = 0; free_names_left < name_entries; ++free_names_left)
+            free_names[free_names_left] = name_entries - 1 - free_names_left;
+    return free_names_left > 0 ? free_names[--free_names_left] : -1;
+}
+
 // Writes line on the error output with the system's own call, notes that
 // the run stopped having said why, and ends the process with status 1.
 [[noreturn]] void stop_run(const char* line)
@@ -136,12 +150,14 @@ RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine rout
     // while the entry is half written names the call around it.
     last_chance::RunState& state = run();
     const int last = int(sizeof state.calls / sizeof state.calls[0]) - 1;
-    last_chance::RunningCall& call = state.calls[depth_ < last ? depth_ : last];
-    if (CallName* kept = routine_.kept) {
-        if (!kept->ready) name_call(kept->text), kept->ready = true;
-        __builtin_memcpy(&call, &kept->text, sizeof call);
+    const int entry = depth_ < last ? depth_ : last;
+    CallName* const kept = routine_.kept;
+    if (kept && kept->entry_ < 0 && (kept->entry_ = take_name_entry()) >= 0) name_call(state.names[kept->entry_]);
+    if (kept && kept->entry_ >= 0) {
+        state.named[entry] = kept->entry_ + 1;
     } else {
-        name_call(call);
+        state.named[entry] = 0;
+        name_call(state.calls[entry]);
     }
     state.depth = depth_ + 1;
     // Module code runs from here: the clock runs unless an outer call's
@@ -154,6 +170,18 @@ void RunningGauge::name_call(last_chance::RunningCall& call) const
 {
     Writer(call.module, sizeof call.module) << module_.c_str();
     Writer(call.routine, sizeof call.routine) << routine_;
+}
+
+CallName::~CallName()
+{
+    if (entry_ < 0) return;
+    last_chance::RunState& state = run();
+    for (std::size_t i = 0; i < std::size(state.named); ++i)
+        if (state.named[i] == entry_ + 1) {
+            state.calls[i] = state.names[entry_];
+            state.named[i] = 0;
+        }
+    free_names[free_names_left++] = entry_;
 }
 
 RunningGauge::~RunningGauge()

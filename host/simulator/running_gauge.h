@@ -11,6 +11,7 @@
 // module's update routine); the innermost one is the code that is running.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "last_chance/run_state.h"
@@ -19,13 +20,22 @@ namespace panelhost {
 
 class Gauge;
 
-// A call's name as the block shared with the supervisor holds it, put
-// together the first time the call is made and copied whole after. Kept by
-// what the host calls again and again (a gauge for its routines, an
-// element for its callbacks), and gone with it.
-struct CallName {
-    bool ready = false;
-    last_chance::RunningCall text;
+// A call's name in the block shared with the supervisor, written there the
+// first time the call is made; each call after names it by its entry. Kept
+// by what the host calls again and again (a gauge for its routines, an
+// element for its callbacks). When it goes, a call the block still names
+// by it gets the text written out, and the entry is free again; when every
+// entry is taken, a call writes its name itself.
+class CallName {
+public:
+    CallName() = default;
+    ~CallName();
+    CallName(const CallName&) = delete;
+    CallName& operator=(const CallName&) = delete;
+
+private:
+    friend class RunningGauge;
+    std::int32_t entry_ = -1;  // in the shared names, once written
 };
 
 // What the host called, as its parts: "update"; "value callback" of
@@ -37,7 +47,10 @@ struct Routine {
         : name(name), kind(kind), object(object.c_str()), kept(kept)
     {
     }
-    Routine(const char* name, const char* kind, int number) : name(name), kind(kind), number(number) {}
+    Routine(const char* name, const char* kind, int number, CallName* kept = nullptr)
+        : name(name), kind(kind), number(number), kept(kept)
+    {
+    }
 
     // "value callback of element root.next_list[0]", for a message.
     std::string text() const;
