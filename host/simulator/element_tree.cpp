@@ -91,6 +91,7 @@ void Gauge::install_elements(std::uint32_t resource_handle)
 // system has failed; 0 while it works.
 std::int32_t Gauge::failure_action(const HostElement& element) const
 {
+    if (!host_.any_system_failed()) return 0;
     for (const FailureRecord* failure = element.record->failures; failure && failure->key != 0; ++failure)
         if (host_.system_failed(failure->key)) return failure->action;
     return 0;

@@ -16,6 +16,9 @@ public:
     virtual X87Mode module_x87_mode() const = 0;
     // Whether the system a failure record names has been failed.
     virtual bool system_failed(std::int32_t key) const = 0;
+    // Whether any system has been failed: a frame with none reads no
+    // element's failure list.
+    virtual bool any_system_failed() const = 0;
     // Where the host keeps a variable; it lives as long as the host.
     virtual double& variable_slot(std::int32_t id) = 0;
     // A key event, as the running gauge sends it or as a mouse rectangle

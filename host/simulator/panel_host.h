@@ -87,6 +87,7 @@ public:
 
     void fail_system(std::int32_t key, bool failed = true);
     bool system_failed(std::int32_t key) const override { return failed_systems_.count(key) != 0; }
+    bool any_system_failed() const override { return !failed_systems_.empty(); }
 
     double variable(std::int32_t id) const;
     void set_variable(std::int32_t id, double value) { variables_[id] = value; }
