@@ -11,6 +11,7 @@
 
 #include "simulator/module_file.h"
 #include "test_support.h"
+#include "validation/finding_pictures.h"
 #include "validation/validation.h"
 
 using namespace panelhost;
@@ -349,6 +350,44 @@ TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
     }
 }
 
+TEST(Validator, OutlinesTheElementItFindsShownOtherwise)
+{
+    // The plain gauge's readout counts its kills: after one it reads 1,
+    // where a fresh load reads 0. Outside the outline both pictures agree,
+    // inside they do not.
+    const ModuleResult module = validated({fixture_path("PlainStateAfterKill")}, 4).modules.at(0);
+    ASSERT_FALSE(module.findings.empty());
+    const Finding& finding = module.findings[0];
+    ASSERT_EQ(finding.check, Check::state_after_kill);
+    ASSERT_EQ(finding.pictures.size(), 2u);
+    const Image &found = finding.pictures[0].image, &expected = finding.pictures[1].image;
+    EXPECT_EQ(finding.pictures[0].name, "found");
+    EXPECT_EQ(finding.pictures[1].name, "expected");
+    ASSERT_EQ(found.width, expected.width);
+    ASSERT_EQ(found.height, expected.height);
+    auto outline_of = [](const Image& image) {
+        Rect box;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) == outline_colour) box = bounding(box, {x, y, x + 1, y + 1});
+        return box;
+    };
+    const Rect box = outline_of(found);
+    EXPECT_EQ(outline_of(expected), box);
+    ASSERT_FALSE(box.empty());
+    EXPECT_FALSE(box == whole(found)) << "the readout is not the whole gauge";
+    bool inside_differs = false;
+    for (int y = 0; y < found.height; ++y)
+        for (int x = 0; x < found.width; ++x) {
+            const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            if (inside)
+                inside_differs |= found.at(x, y) != expected.at(x, y);
+            else
+                ASSERT_EQ(found.at(x, y), expected.at(x, y)) << x << "," << y;
+        }
+    EXPECT_TRUE(inside_differs);
+}
+
 TEST(Validator, SetsEveryVariableReadToItsExtremes)
 {
     // The text field writes past its buffer for any value of 504 but 0,
@@ -397,4 +436,5 @@ TEST(Validator, NamesTheCommandThatReproducesAFinding)
     ASSERT_EQ(module.findings.size(), 1u);
     EXPECT_EQ(module.findings[0].reproduce,
               "panelhost --validate --level 5 --seed 3 --set 137=0.25 --only x87.result " + request.paths[0]);
+    EXPECT_EQ(module.findings[0].pictures.size(), 2u) << "the x87 setting's picture beside the host's own";
 }

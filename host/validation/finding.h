@@ -2,10 +2,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "simulator/check.h"
+#include "simulator/image.h"
 
 namespace panelhost {
+
+// The gauge as the finding saw it, the element it names outlined.
+struct FindingPicture {
+    std::string caption;  // "found: after kill, install and initialize"
+    std::string name;     // the end of its file's name: "found", "expected"
+    Image image;
+};
 
 struct Finding {
     Check check;
@@ -15,6 +24,7 @@ struct Finding {
     // that found it ran it: "panelhost --validate --level 5 --seed 7 --only
     // x87.result fixtures/Broken.gau"
     std::string reproduce = "";
+    std::vector<FindingPicture> pictures = {};
 };
 
 }  // namespace panelhost

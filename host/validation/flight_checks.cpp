@@ -3,6 +3,7 @@
 #include <set>
 
 #include "program/panel_run.h"
+#include "validation/finding_pictures.h"
 #include "validation/module_run.h"
 
 namespace panelhost {
@@ -45,21 +46,29 @@ std::vector<std::int32_t> failure_keys(const Gauge& gauge)
     return {keys.begin(), keys.end()};
 }
 
+// What a gauge showed after a frame, as the checks compare it and as its
+// picture.
+struct Seen {
+    std::vector<Shown> shown;
+    Sight sight;
+};
+
+Seen seen_in(const Gauge& gauge) { return {shown_by(gauge), sight_of(gauge)}; }
+
 // The first frame after a start at variables, in a host and a load of the
 // module's own.
-std::vector<Shown> fresh_start(const std::string& path, const std::unordered_map<std::int32_t, double>& variables)
+Seen fresh_start(const std::string& path, const std::unordered_map<std::int32_t, double>& variables)
 {
     ModuleRun run(path, {variables.begin(), variables.end()});
     run.panel->frame();
-    return shown_by(*run.gauge);
+    return seen_in(*run.gauge);
 }
 
 // The drive's frames, the restart, the mouse and the failures, in one host;
 // what the restarted gauge showed and the variables it started at come
 // back.
 void fly_and_work(const Drive& drive, const std::string& path, const std::vector<VariableSetting>& held,
-                  std::string& doing, std::unordered_map<std::int32_t, double>& before_restart,
-                  std::vector<Shown>& restarted)
+                  std::string& doing, std::unordered_map<std::int32_t, double>& before_restart, Seen& restarted)
 {
     RunSettings settings;
     settings.fly = drive.fly;
@@ -84,7 +93,7 @@ void fly_and_work(const Drive& drive, const std::string& path, const std::vector
     before_restart = run.host.variables();
     run.panel->start();
     run.panel->frame();
-    restarted = shown_by(*run.gauge);
+    restarted = seen_in(*run.gauge);
     const std::vector<MouseArea> areas = run.gauge->mouse_areas();
     for (const MouseArea& area : areas) {
         if (area.width <= 0 || area.height <= 0) continue;
@@ -116,18 +125,25 @@ void run_drive(const Drive& drive, const std::string& path, const std::string& m
 {
     std::string doing;
     std::unordered_map<std::int32_t, double> before_restart;
-    std::vector<Shown> restarted;
+    Seen restarted;
     if (!attempt(doing, found, [&] { fly_and_work(drive, path, held, doing, before_restart, restarted); })) return;
     // The module is unloaded with its host: a fresh load starts from its
     // file's own data.
-    std::vector<Shown> fresh;
+    Seen fresh;
     doing = std::string(drive.name) + ", loaded afresh at the variables of the restart";
     if (!attempt(doing, found, [&] { fresh = fresh_start(path, before_restart); })) return;
-    const std::string difference = first_difference(restarted, fresh, "a fresh load");
-    if (!difference.empty())
-        found.push_back({Check::state_after_kill,
-                         std::string(drive.name) + ", after kill, install and initialize",
-                         module + ": " + difference + " after kill, install and initialize (in " + drive.name + ")"});
+    std::size_t element = 0;
+    const std::string difference = first_difference(restarted.shown, fresh.shown, "a fresh load", false, &element);
+    if (difference.empty()) return;
+    found.push_back({Check::state_after_kill,
+                     std::string(drive.name) + ", after kill, install and initialize",
+                     module + ": " + difference + " after kill, install and initialize (in " + drive.name + ")"});
+    found.back().pictures =
+        difference_pictures(restarted.sight,
+                            std::string("found: after kill, install and initialize in ") + drive.name,
+                            fresh.sight,
+                            "expected: a fresh load at the same variables",
+                            element);
 }
 
 }  // namespace
