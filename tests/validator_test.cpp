@@ -9,6 +9,8 @@
 #include <iterator>
 #include <set>
 
+#include "program/panel_run.h"
+#include "program/scenario.h"
 #include "simulator/module_file.h"
 #include "test_support.h"
 #include "validation/finding_pictures.h"
@@ -323,7 +325,13 @@ TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)
         request.settings = {{held.variable, held.value}};
         const ValidationResult result = validate(request);
         ASSERT_EQ(result.modules.at(0).findings.size(), 1u) << held.fixture;
-        EXPECT_EQ(result.modules[0].findings[0].check, held.check) << result.modules[0].findings[0].message;
+        const Finding& finding = result.modules[0].findings[0];
+        EXPECT_EQ(finding.check, held.check) << finding.message;
+        // A run of one frame at cruise, the variable held, is the lifecycle.
+        EXPECT_EQ(finding.scenario.preset, "cruise");
+        EXPECT_EQ(finding.scenario.frames, 1);
+        const std::string set = "\n0 set " + std::to_string(held.variable) + " 1";
+        EXPECT_NE(finding.scenario.steps.find(set), std::string::npos) << finding.scenario.steps;
     }
 }
 
@@ -347,6 +355,23 @@ TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
         EXPECT_EQ(finding.place.rfind(std::string(drives[i]) + ", mouse area ", 0), 0u) << finding.place;
         EXPECT_NE(finding.message.find("mouse callback"), std::string::npos) << finding.message;
         EXPECT_NE(finding.message.find("(in " + finding.place + ")"), std::string::npos) << finding.message;
+    }
+
+    // A run of a module alone flies no flight; each preset's drive is a
+    // scenario, the press that faulted its last step, before the last
+    // frame.
+    EXPECT_TRUE(module.findings[0].scenario.steps.empty());
+    EXPECT_EQ(module.findings[1].scenario.preset, "cruise");
+    EXPECT_EQ(module.findings[2].scenario.preset, "cold");
+    for (std::size_t i = 1; i < 3; ++i) {
+        std::vector<ScenarioStep> steps;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(parse_scenario("scenario", module.findings[i].scenario.steps, steps, errors)) << errors.at(0);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back().action, ScenarioStep::Action::release);
+        const long long last_frame = module.findings[i].scenario.frames - 1;
+        EXPECT_LT(steps.back().time * default_rate, double(last_frame));
+        EXPECT_GT(steps.back().time * default_rate, double(last_frame - 1));
     }
 }
 
@@ -386,6 +411,7 @@ TEST(Validator, OutlinesTheElementItFindsShownOtherwise)
                 ASSERT_EQ(found.at(x, y), expected.at(x, y)) << x << "," << y;
         }
     EXPECT_TRUE(inside_differs);
+    EXPECT_TRUE(finding.scenario.steps.empty()) << "no scenario kills a gauge and starts it again";
 }
 
 TEST(Validator, SetsEveryVariableReadToItsExtremes)
@@ -437,4 +463,5 @@ TEST(Validator, NamesTheCommandThatReproducesAFinding)
     EXPECT_EQ(module.findings[0].reproduce,
               "panelhost --validate --level 5 --seed 3 --set 137=0.25 --only x87.result " + request.paths[0]);
     EXPECT_EQ(module.findings[0].pictures.size(), 2u) << "the x87 setting's picture beside the host's own";
+    EXPECT_TRUE(module.findings[0].scenario.steps.empty()) << "no scenario sets the x87 control word";
 }

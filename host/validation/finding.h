@@ -16,6 +16,14 @@ struct FindingPicture {
     Image image;
 };
 
+// A run of the module that shows the finding again: what a scenario file
+// holds, and how the run that plays it is started.
+struct FindingScenario {
+    std::string preset;  // "cruise": the variables held under the steps
+    long long frames = 0;
+    std::string steps;  // the file's text
+};
+
 struct Finding {
     Check check;
     std::string place;    // the record, field, section or resource: "section .text at 0x6a001234"
@@ -25,6 +33,9 @@ struct Finding {
     // x87.result fixtures/Broken.gau"
     std::string reproduce = "";
     std::vector<FindingPicture> pictures = {};
+    // Empty steps when no scenario says what the validator did (a
+    // variable at NaN, an x87 setting, a kill).
+    FindingScenario scenario = {};
 };
 
 }  // namespace panelhost
