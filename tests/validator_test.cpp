@@ -14,6 +14,7 @@
 #include "simulator/module_file.h"
 #include "test_support.h"
 #include "validation/finding_pictures.h"
+#include "validation/report_files.h"
 #include "validation/validation.h"
 
 using namespace panelhost;
@@ -359,7 +360,8 @@ TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
 
     // A run of a module alone flies no flight; each preset's drive is a
     // scenario, the press that faulted its last step, before the last
-    // frame.
+    // frame, which the run of the report's command plays to the same
+    // fault.
     EXPECT_TRUE(module.findings[0].scenario.steps.empty());
     EXPECT_EQ(module.findings[1].scenario.preset, "cruise");
     EXPECT_EQ(module.findings[2].scenario.preset, "cold");
@@ -373,6 +375,21 @@ TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
         EXPECT_LT(steps.back().time * default_rate, double(last_frame));
         EXPECT_GT(steps.back().time * default_rate, double(last_frame - 1));
     }
+    ValidationResult result;
+    result.modules = {module};
+    const ReportAttachments files = attachments_of(test_folder() + "validator-scenario.json", result);
+    ASSERT_EQ(files.scenarios.size(), 2u);
+    const FindingFiles& cruise = files.findings.at(0).at(1);
+    EXPECT_EQ(cruise.scenario, "validator-scenario-scenarios/" + files.scenarios[0].first);
+    ASSERT_TRUE(CreateDirectoryA(files.scenarios_folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string scenario_file = files.scenarios_folder + files.scenarios[0].first;
+    std::ofstream(scenario_file, std::ios::binary) << files.scenarios[0].second;
+    ASSERT_EQ(cruise.scenario_run.rfind("panelhost ", 0), 0u) << cruise.scenario_run;
+    const ProgramRun played = run_program("panelhost", cruise.scenario_run.substr(std::strlen("panelhost ")));
+    EXPECT_EQ(played.exit_code, 1u) << played.output;
+    EXPECT_NE(played.output.find("mouse callback"), std::string::npos) << played.output;
+    DeleteFileA(scenario_file.c_str());
+    RemoveDirectoryA(files.scenarios_folder.c_str());
 }
 
 TEST(Validator, OutlinesTheElementItFindsShownOtherwise)
