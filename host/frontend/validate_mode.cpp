@@ -85,8 +85,10 @@ int validate_mode(const CommandLine& line)
     for (const std::string& path : line.reports) {
         const ReportAttachments files = attachments_of(path, result);
         std::string text;
-        if (!report_for(path, result, line.strict, files, text) ||
-            (written.insert(files.pictures_folder).second && !write_attachments(files)) || !write_text(path, text))
+        // The report first: a folder it cannot be written into is not made
+        // for its pictures.
+        if (!report_for(path, result, line.strict, files, text) || !write_text(path, text) ||
+            (written.insert(files.pictures_folder).second && !write_attachments(files)))
             status = validator_failed;
     }
     if (result.modules.empty()) std::printf("nothing validated: no module given or found\n");
