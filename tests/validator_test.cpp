@@ -9,8 +9,12 @@
 #include <iterator>
 #include <set>
 
+#include "program/panel_run.h"
+#include "program/scenario.h"
 #include "simulator/module_file.h"
 #include "test_support.h"
+#include "validation/finding_pictures.h"
+#include "validation/report_files.h"
 #include "validation/validation.h"
 
 using namespace panelhost;
@@ -322,7 +326,13 @@ TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)
         request.settings = {{held.variable, held.value}};
         const ValidationResult result = validate(request);
         ASSERT_EQ(result.modules.at(0).findings.size(), 1u) << held.fixture;
-        EXPECT_EQ(result.modules[0].findings[0].check, held.check) << result.modules[0].findings[0].message;
+        const Finding& finding = result.modules[0].findings[0];
+        EXPECT_EQ(finding.check, held.check) << finding.message;
+        // A run of one frame at cruise, the variable held, is the lifecycle.
+        EXPECT_EQ(finding.scenario.preset, "cruise");
+        EXPECT_EQ(finding.scenario.frames, 1);
+        const std::string set = "\n0 set " + std::to_string(held.variable) + " 1";
+        EXPECT_NE(finding.scenario.steps.find(set), std::string::npos) << finding.scenario.steps;
     }
 }
 
@@ -347,6 +357,78 @@ TEST(Validator, FliesTheModuleAndWorksEveryMouseArea)
         EXPECT_NE(finding.message.find("mouse callback"), std::string::npos) << finding.message;
         EXPECT_NE(finding.message.find("(in " + finding.place + ")"), std::string::npos) << finding.message;
     }
+
+    // A run of a module alone flies no flight; each preset's drive is a
+    // scenario, the press that faulted its last step, before the last
+    // frame, which the run of the report's command plays to the same
+    // fault.
+    EXPECT_TRUE(module.findings[0].scenario.steps.empty());
+    EXPECT_EQ(module.findings[1].scenario.preset, "cruise");
+    EXPECT_EQ(module.findings[2].scenario.preset, "cold");
+    for (std::size_t i = 1; i < 3; ++i) {
+        std::vector<ScenarioStep> steps;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(parse_scenario("scenario", module.findings[i].scenario.steps, steps, errors)) << errors.at(0);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back().action, ScenarioStep::Action::release);
+        const long long last_frame = module.findings[i].scenario.frames - 1;
+        EXPECT_LT(steps.back().time * default_rate, double(last_frame));
+        EXPECT_GT(steps.back().time * default_rate, double(last_frame - 1));
+    }
+    ValidationResult result;
+    result.modules = {module};
+    const ReportAttachments files = attachments_of(test_folder() + "validator-scenario.json", result);
+    ASSERT_EQ(files.scenarios.size(), 2u);
+    const FindingFiles& cruise = files.findings.at(0).at(1);
+    EXPECT_EQ(cruise.scenario, "validator-scenario-scenarios/" + files.scenarios[0].first);
+    ASSERT_TRUE(CreateDirectoryA(files.scenarios_folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string scenario_file = files.scenarios_folder + files.scenarios[0].first;
+    std::ofstream(scenario_file, std::ios::binary) << files.scenarios[0].second;
+    ASSERT_EQ(cruise.scenario_run.rfind("panelhost ", 0), 0u) << cruise.scenario_run;
+    const ProgramRun played = run_program("panelhost", cruise.scenario_run.substr(std::strlen("panelhost ")));
+    EXPECT_EQ(played.exit_code, 1u) << played.output;
+    EXPECT_NE(played.output.find("mouse callback"), std::string::npos) << played.output;
+    DeleteFileA(scenario_file.c_str());
+    RemoveDirectoryA(files.scenarios_folder.c_str());
+}
+
+TEST(Validator, OutlinesTheElementItFindsShownOtherwise)
+{
+    // The plain gauge's readout counts its kills: after one it reads 1,
+    // where a fresh load reads 0. Outside the outline both pictures agree,
+    // inside they do not.
+    const ModuleResult module = validated({fixture_path("PlainStateAfterKill")}, 4).modules.at(0);
+    ASSERT_FALSE(module.findings.empty());
+    const Finding& finding = module.findings[0];
+    ASSERT_EQ(finding.check, Check::state_after_kill);
+    ASSERT_EQ(finding.pictures.size(), 2u);
+    const Image &found = finding.pictures[0].image, &expected = finding.pictures[1].image;
+    EXPECT_EQ(finding.pictures[0].name, "found");
+    EXPECT_EQ(finding.pictures[1].name, "expected");
+    ASSERT_EQ(found.width, expected.width);
+    ASSERT_EQ(found.height, expected.height);
+    auto outline_of = [](const Image& image) {
+        Rect box;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) == outline_colour) box = bounding(box, {x, y, x + 1, y + 1});
+        return box;
+    };
+    const Rect box = outline_of(found);
+    EXPECT_EQ(outline_of(expected), box);
+    ASSERT_FALSE(box.empty());
+    EXPECT_FALSE(box == whole(found)) << "the readout is not the whole gauge";
+    bool inside_differs = false;
+    for (int y = 0; y < found.height; ++y)
+        for (int x = 0; x < found.width; ++x) {
+            const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            if (inside)
+                inside_differs |= found.at(x, y) != expected.at(x, y);
+            else
+                ASSERT_EQ(found.at(x, y), expected.at(x, y)) << x << "," << y;
+        }
+    EXPECT_TRUE(inside_differs);
+    EXPECT_TRUE(finding.scenario.steps.empty()) << "no scenario kills a gauge and starts it again";
 }
 
 TEST(Validator, SetsEveryVariableReadToItsExtremes)
@@ -397,4 +479,6 @@ TEST(Validator, NamesTheCommandThatReproducesAFinding)
     ASSERT_EQ(module.findings.size(), 1u);
     EXPECT_EQ(module.findings[0].reproduce,
               "panelhost --validate --level 5 --seed 3 --set 137=0.25 --only x87.result " + request.paths[0]);
+    EXPECT_EQ(module.findings[0].pictures.size(), 2u) << "the x87 setting's picture beside the host's own";
+    EXPECT_TRUE(module.findings[0].scenario.steps.empty()) << "no scenario sets the x87 control word";
 }

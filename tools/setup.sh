@@ -29,6 +29,7 @@ packages=(
   clang-14 libclang-rt-14-dev   # the native sanitizer build and the fuzz targets (libFuzzer, ASan, UBSan runtimes)
   g++-multilib                  # 32-bit C++ library for them: the records keep their 32-bit layout
   dpkg-dev                      # dpkg-source: apt-get source unpacks the decoder's sources with it
+  chromium                      # a real browser, headless, reads the validator's HTML report in its test
 )
 
 missing=()

@@ -366,13 +366,15 @@ const std::vector<Option>& options()
          .value = "FILE",
          .modes = validate,
          .repeats = true,
-         .help = "also write the result to FILE.json, or to FILE.xml as JUnit (a test case per check and module)",
+         .help = "also write the result to FILE.json, to FILE.xml as JUnit (a test case per check and module) or to "
+                 "FILE.html as a page; the findings' pictures and scenarios go into FILE-pictures/ and "
+                 "FILE-scenarios/ beside it",
          .read =
              [](const Option& o, const std::string& v, CommandLine& line, std::string& problem) {
                  std::string path;
                  if (!named(o, v, "a file", path, problem)) return false;
                  if (!is_report_file(path)) {
-                     problem = std::string(o.name) + " needs a file ending in .json or .xml, not '" + v + "'";
+                     problem = std::string(o.name) + " needs a file ending in .json, .xml or .html, not '" + v + "'";
                      return false;
                  }
                  line.reports.push_back(path);

@@ -94,10 +94,8 @@ bool write_pictures(const std::string& folder, const std::vector<Picture>& pictu
     }
     for (const auto& picture : pictures) {
         // A snapshot's name comes from a scenario file, in any bytes.
-        std::printf("panelhost: wrote %s (%d x %d)",
-                    printable(folder + picture.file).c_str(),
-                    picture.image.width,
-                    picture.image.height);
+        std::printf("panelhost: wrote %s", printable(folder + picture.file).c_str());
+        if (picture.image.width > 0) std::printf(" (%d x %d)", picture.image.width, picture.image.height);
         if (!picture.bytes.empty()) std::printf(", %zu bytes", picture.bytes.size());
         if (!picture.note.empty()) std::printf(", %s", picture.note.c_str());
         std::printf("\n");

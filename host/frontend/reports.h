@@ -30,7 +30,7 @@ struct Picture {
     std::string file;  // its name in the run's folder
     std::string note;  // what the picture shows, when its name does not say
     Image image;
-    std::vector<std::uint8_t> bytes;  // a file made already (the animation); image unused then
+    std::vector<std::uint8_t> bytes;  // a file made already (the animation, a scenario); image unused then
 };
 
 // Writes every picture into folder (made already, ending in a separator),

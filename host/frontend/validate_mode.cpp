@@ -4,22 +4,16 @@
 
 #include <cstdio>
 #include <exception>
+#include <set>
 
 #include "frontend/reports.h"
+#include "simulator/system_text.h"
 #include "validation/report_files.h"
 #include "validation/validation.h"
 
 namespace panelhost {
 
 namespace {
-
-// "module.file module.exports ...", or "none".
-std::string ids_of(const std::vector<Check>& checks)
-{
-    std::string text;
-    for (const Check check : checks) text += std::string(text.empty() ? "" : " ") + check_info(check).id;
-    return text.empty() ? "none" : text;
-}
 
 void print_findings(const ModuleResult& module, bool strict)
 {
@@ -32,7 +26,7 @@ void print_findings(const ModuleResult& module, bool strict)
     if (!module.not_run.empty())
         std::printf("%s: not run, as an earlier check refused the module: %s\n",
                     module.name.c_str(),
-                    ids_of(module.not_run).c_str());
+                    check_ids(module.not_run).c_str());
     const std::size_t failing = failing_findings(module, strict);
     std::printf("%s: %s (%zu finding%s, %zu failing)\n",
                 module.name.c_str(),
@@ -40,6 +34,23 @@ void print_findings(const ModuleResult& module, bool strict)
                 module.findings.size(),
                 module.findings.size() == 1 ? "" : "s",
                 failing);
+}
+
+// One folder of files beside a report, written whole; a folder an earlier
+// report left is emptied of its set when this one puts nothing in it.
+bool write_beside(const std::string& folder, const std::vector<Picture>& files)
+{
+    if (files.empty() && GetFileAttributesW(to_wide(folder).c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    return make_folders(folder) && write_pictures(folder, files);
+}
+
+bool write_attachments(const ReportAttachments& files)
+{
+    std::vector<Picture> pictures, scenarios;
+    for (const auto& [name, image] : files.pictures) pictures.push_back({name, "", *image});
+    for (const auto& [name, steps] : files.scenarios)
+        scenarios.push_back({name, "", {}, std::vector<std::uint8_t>(steps.begin(), steps.end())});
+    return write_beside(files.pictures_folder, pictures) && write_beside(files.scenarios_folder, scenarios);
 }
 
 }  // namespace
@@ -67,20 +78,21 @@ int validate_mode(const CommandLine& line)
         return usage_error(Mode::validate,
                            "--level " + std::to_string(line.level) + " with --only and --skip leaves no check to run");
     for (const ModuleResult& module : result.modules) print_findings(module, line.strict);
-    const bool success = !result.modules.empty() && passed(result, line.strict);
-    int status = result.modules.empty() ? nothing_validated : success ? validate_passed : validate_failed;
+    int status = result.modules.empty()           ? nothing_validated
+                 : succeeded(result, line.strict) ? validate_passed
+                                                  : validate_failed;
+    std::set<std::string> written;  // report.json and report.html name one folder
     for (const std::string& path : line.reports) {
+        const ReportAttachments files = attachments_of(path, result);
         std::string text;
-        if (!report_for(path, result, line.strict, text) || !write_text(path, text)) status = validator_failed;
+        // The report first: a folder it cannot be written into is not made
+        // for its pictures.
+        if (!report_for(path, result, line.strict, files, text) || !write_text(path, text) ||
+            (written.insert(files.pictures_folder).second && !write_attachments(files)))
+            status = validator_failed;
     }
     if (result.modules.empty()) std::printf("nothing validated: no module given or found\n");
-    std::printf("%s: level %d, seed %llu, %zu module%s, checks run: %s\n",
-                success ? "SUCCESS" : "FAILURE",
-                result.level,
-                static_cast<unsigned long long>(result.seed),
-                result.modules.size(),
-                result.modules.size() == 1 ? "" : "s",
-                ids_of(result.checks).c_str());
+    std::printf("%s\n", summary_line(result, line.strict).c_str());
     return status;
 }
 

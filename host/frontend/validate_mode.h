@@ -1,6 +1,7 @@
 // panelhost --validate: the host's checks run on any gauge module, each
 // finding a line naming the module, the place and the check's ID, then the
-// verdict; --report writes the result as JSON or JUnit XML.
+// verdict; --report writes the result as JSON, JUnit XML or an HTML page,
+// with each finding's pictures and scenario in folders beside it.
 #pragma once
 
 #include "frontend/command_line.h"

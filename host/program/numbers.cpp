@@ -1,6 +1,7 @@
 #include "program/numbers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace panelhost {
@@ -37,6 +38,16 @@ bool parse_decimal(const std::string& text, double& out)
     if (i != text.size()) return false;
     out = std::strtod(text.c_str(), nullptr);
     return std::isfinite(out);
+}
+
+std::string decimal_text(double value)
+{
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
 }
 
 std::string trimmed(const std::string& text)

@@ -13,6 +13,10 @@ bool parse_whole(const std::string& text, long long low, long long high, long lo
 // exponent), finite: no hexadecimal, no infinity or not-a-number.
 bool parse_decimal(const std::string& text, double& out);
 
+// The shortest decimal text that parse_decimal reads back as value: "1.5"
+// (value finite).
+std::string decimal_text(double value);
+
 // text without the blanks (spaces and tabs) at either end.
 std::string trimmed(const std::string& text);
 

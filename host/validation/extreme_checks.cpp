@@ -9,6 +9,7 @@
 #include <set>
 
 #include "program/host_names.h"
+#include "validation/finding_pictures.h"
 #include "validation/module_run.h"
 #include "validation/process_usage.h"
 
@@ -63,20 +64,28 @@ void check_control_word(const ModuleRun& run, const std::string& module, const s
                          module + ": module code returned with the x87 control word changed (in " + doing + ")"});
 }
 
-// The same frame twice shows the same; the read variables come back.
+// The same frame twice shows the same; the read variables come back, and
+// what the gauge showed, with its picture.
 void check_repeatable(const std::string& path, const std::string& module, const std::vector<VariableSetting>& start,
-                      std::vector<std::int32_t>& read, std::vector<Shown>& baseline, std::vector<Finding>& found)
+                      std::vector<std::int32_t>& read, std::vector<Shown>& baseline, Sight& baseline_sight,
+                      std::vector<Finding>& found)
 {
     const std::string doing = "two frames at the cruise preset";
     attempt(doing, found, [&] {
         ModuleRun run(path, start);
         baseline = settled(run);
+        baseline_sight = sight_of(*run.gauge);
         read = variables_read(run);
         run.panel->frame();
-        const std::string difference = first_difference(shown_by(*run.gauge), baseline, "the frame before");
-        if (!difference.empty())
+        std::size_t element = 0;
+        const std::string difference =
+            first_difference(shown_by(*run.gauge), baseline, "the frame before", false, &element);
+        if (!difference.empty()) {
             found.push_back(
                 {Check::repeatable, doing, module + ": " + difference + " at the same variables (in " + doing + ")"});
+            found.back().pictures = difference_pictures(
+                sight_of(*run.gauge), "found: the next frame", baseline_sight, "expected: the frame before", element);
+        }
         check_control_word(run, module, doing, found);
     });
 }
@@ -84,16 +93,24 @@ void check_repeatable(const std::string& path, const std::string& module, const 
 // Every setting is tried; a check that finds something under one is said
 // once, under the first.
 void check_x87_modes(const std::string& path, const std::string& module, const std::vector<VariableSetting>& start,
-                     const std::vector<Shown>& baseline, std::vector<Finding>& found)
+                     const std::vector<Shown>& baseline, const Sight& baseline_sight, std::vector<Finding>& found)
 {
     std::vector<Finding> each;
     for (const X87Mode mode : every_x87_mode()) {
         const std::string doing = "a lifecycle at the cruise preset, x87 at " + x87_mode_name(mode);
         attempt(doing, each, [&] {
             ModuleRun run(path, start, mode);
-            const std::string difference = first_difference(settled(run), baseline, "the host's own x87 setting", true);
-            if (!difference.empty())
+            std::size_t element = 0;
+            const std::string difference =
+                first_difference(settled(run), baseline, "the host's own x87 setting", true, &element);
+            if (!difference.empty()) {
                 each.push_back({Check::x87_result, doing, module + ": " + difference + " (in " + doing + ")"});
+                each.back().pictures = difference_pictures(sight_of(*run.gauge),
+                                                           "found: x87 at " + x87_mode_name(mode),
+                                                           baseline_sight,
+                                                           "expected: the host's own x87 setting",
+                                                           element);
+            }
             check_control_word(run, module, doing, each);
         });
     }
@@ -274,8 +291,9 @@ void check_extremes(const std::string& path, const std::vector<VariableSetting>&
     const std::vector<VariableSetting> start = cruise_with(held);
     std::vector<std::int32_t> read;
     std::vector<Shown> baseline;
-    check_repeatable(path, module, start, read, baseline, found);
-    check_x87_modes(path, module, start, baseline, found);
+    Sight baseline_sight;
+    check_repeatable(path, module, start, read, baseline, baseline_sight, found);
+    check_x87_modes(path, module, start, baseline, baseline_sight, found);
     check_extreme_values(path, start, read, found);
     check_fuzz(path, start, read, seed, found);
     check_cycles(path, module, start, found);

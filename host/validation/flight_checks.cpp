@@ -3,7 +3,9 @@
 #include <set>
 
 #include "program/panel_run.h"
+#include "validation/finding_pictures.h"
 #include "validation/module_run.h"
+#include "validation/scenario_trail.h"
 
 namespace panelhost {
 
@@ -45,21 +47,30 @@ std::vector<std::int32_t> failure_keys(const Gauge& gauge)
     return {keys.begin(), keys.end()};
 }
 
+// What a gauge showed after a frame, as the checks compare it and as its
+// picture.
+struct Seen {
+    std::vector<Shown> shown;
+    Sight sight;
+};
+
+Seen seen_in(const Gauge& gauge) { return {shown_by(gauge), sight_of(gauge)}; }
+
 // The first frame after a start at variables, in a host and a load of the
 // module's own.
-std::vector<Shown> fresh_start(const std::string& path, const std::unordered_map<std::int32_t, double>& variables)
+Seen fresh_start(const std::string& path, const std::unordered_map<std::int32_t, double>& variables)
 {
     ModuleRun run(path, {variables.begin(), variables.end()});
     run.panel->frame();
-    return shown_by(*run.gauge);
+    return seen_in(*run.gauge);
 }
 
-// The drive's frames, the restart, the mouse and the failures, in one host;
-// what the restarted gauge showed and the variables it started at come
-// back.
+// The drive's frames, the restart, the mouse and the failures, in one host,
+// each step written down in trail; what the restarted gauge showed and the
+// variables it started at come back.
 void fly_and_work(const Drive& drive, const std::string& path, const std::vector<VariableSetting>& held,
-                  std::string& doing, std::unordered_map<std::int32_t, double>& before_restart,
-                  std::vector<Shown>& restarted)
+                  std::string& doing, ScenarioTrail& trail, std::unordered_map<std::int32_t, double>& before_restart,
+                  Seen& restarted)
 {
     RunSettings settings;
     settings.fly = drive.fly;
@@ -76,15 +87,23 @@ void fly_and_work(const Drive& drive, const std::string& path, const std::vector
     for (; frame < drive.frames; ++frame) {
         doing = std::string(drive.name) + ", frame " + std::to_string(frame);
         stepper.step(frame, snapshots);
+        trail.frame();
     }
     // Before the pilot's hand is on it: what the gauge chose to keep of a
     // lifecycle, a page or a switch set by the mouse, may outlive it.
     doing = std::string(drive.name) + ", killed, then installed and initialized again";
+    const bool sayable = trail.can_say();
+    trail.can_say(false);
     run.panel->kill();
     before_restart = run.host.variables();
     run.panel->start();
     run.panel->frame();
-    restarted = shown_by(*run.gauge);
+    restarted = seen_in(*run.gauge);
+    trail.frame();
+    trail.note(
+        "here the validator killed the gauge and installed and initialized it again, which a scenario cannot "
+        "do: the steps below ran after that");
+    trail.can_say(sayable);
     const std::vector<MouseArea> areas = run.gauge->mouse_areas();
     for (const MouseArea& area : areas) {
         if (area.width <= 0 || area.height <= 0) continue;
@@ -93,19 +112,27 @@ void fly_and_work(const Drive& drive, const std::string& path, const std::vector
             const Point at = points[p], to = points[(p + 1) % points.size()];
             doing = std::string(drive.name) + ", mouse area " + std::to_string(area.index) + " pressed at " +
                     point_text(at.x, at.y) + ", dragged to " + point_text(to.x, to.y) + " and released";
+            trail.step("press " + std::to_string(placed.x + at.x) + "," + std::to_string(placed.y + at.y));
+            trail.step("drag " + std::to_string(placed.x + to.x) + "," + std::to_string(placed.y + to.y));
+            trail.step("release");
             run.panel->press(placed.x + at.x, placed.y + at.y);
             run.panel->move(placed.x + to.x, placed.y + to.y);
             run.panel->release();
             stepper.step(frame++, snapshots);
+            trail.frame();
         }
     }
     for (const std::int32_t key : failure_keys(*run.gauge)) {
         doing = std::string(drive.name) + ", failure key " + std::to_string(key) + " failed";
+        trail.step("fail " + std::to_string(key));
         run.host.fail_system(key);
         stepper.step(frame++, snapshots);
+        trail.frame();
         doing = std::string(drive.name) + ", failure key " + std::to_string(key) + " repaired";
+        trail.step("repair " + std::to_string(key));
         run.host.fail_system(key, false);
         stepper.step(frame++, snapshots);
+        trail.frame();
     }
     doing = std::string(drive.name) + ", killed";
     run.panel->kill();
@@ -116,18 +143,32 @@ void run_drive(const Drive& drive, const std::string& path, const std::string& m
 {
     std::string doing;
     std::unordered_map<std::int32_t, double> before_restart;
-    std::vector<Shown> restarted;
-    if (!attempt(doing, found, [&] { fly_and_work(drive, path, held, doing, before_restart, restarted); })) return;
+    Seen restarted;
+    // A run of a module alone holds a preset; only a panel file flies.
+    ScenarioTrail trail(
+        drive.preset ? drive.preset : "cruise", held, "what the validator did to " + module + " in " + drive.name);
+    trail.can_say(drive.preset != nullptr);
+    if (!attempt(doing, found, [&] { fly_and_work(drive, path, held, doing, trail, before_restart, restarted); })) {
+        found.back().scenario = trail.scenario();
+        return;
+    }
     // The module is unloaded with its host: a fresh load starts from its
     // file's own data.
-    std::vector<Shown> fresh;
+    Seen fresh;
     doing = std::string(drive.name) + ", loaded afresh at the variables of the restart";
     if (!attempt(doing, found, [&] { fresh = fresh_start(path, before_restart); })) return;
-    const std::string difference = first_difference(restarted, fresh, "a fresh load");
-    if (!difference.empty())
-        found.push_back({Check::state_after_kill,
-                         std::string(drive.name) + ", after kill, install and initialize",
-                         module + ": " + difference + " after kill, install and initialize (in " + drive.name + ")"});
+    std::size_t element = 0;
+    const std::string difference = first_difference(restarted.shown, fresh.shown, "a fresh load", false, &element);
+    if (difference.empty()) return;
+    found.push_back({Check::state_after_kill,
+                     std::string(drive.name) + ", after kill, install and initialize",
+                     module + ": " + difference + " after kill, install and initialize (in " + drive.name + ")"});
+    found.back().pictures =
+        difference_pictures(restarted.sight,
+                            std::string("found: after kill, install and initialize in ") + drive.name,
+                            fresh.sight,
+                            "expected: a fresh load at the same variables",
+                            element);
 }
 
 }  // namespace

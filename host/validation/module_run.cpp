@@ -61,13 +61,15 @@ bool close_to(const Shown& a, const Shown& b)
 }  // namespace
 
 std::string first_difference(const std::vector<Shown>& seen, const std::vector<Shown>& expected,
-                             const std::string& other, bool close)
+                             const std::string& other, bool close, std::size_t* element)
 {
+    if (element) *element = std::string::npos;
     if (seen.size() != expected.size())
         return std::to_string(seen.size()) + " elements installed where " + other + " installs " +
                std::to_string(expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (close ? close_to(seen[i], expected[i]) : seen[i] == expected[i]) continue;
+        if (element) *element = i;
         if (seen[i].text != expected[i].text)
             return expected[i].name + " shows the text \"" + seen[i].text + "\" where " + other + " shows \"" +
                    expected[i].text + "\"";

@@ -48,9 +48,11 @@ std::vector<Shown> shown_by(const Gauge& gauge);
 
 // "element root.next_list[2] (needle) shows otherwise than ...", or empty
 // when both agree; other is what the second list is ("a fresh load").
-// With close, a turn may differ in its last bits.
+// With close, a turn may differ in its last bits. element, when given,
+// says which element differs (npos when none does, or the lists differ in
+// length).
 std::string first_difference(const std::vector<Shown>& seen, const std::vector<Shown>& expected,
-                             const std::string& other, bool close = false);
+                             const std::string& other, bool close = false, std::size_t* element = nullptr);
 
 // Runs work; a HostError or PanelError it raises becomes a finding of its
 // check (module.fault when it names none), its message ending with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace panelhost {
 
@@ -27,9 +28,33 @@ std::string json_text(const std::string& text)
     return out + "\"";
 }
 
-// Text for an attribute or element: XML 1.0 takes no control character but
-// tab and line ends.
-std::string xml_text(const std::string& text)
+const char* verdict(bool passed) { return passed ? "SUCCESS" : "FAILURE"; }
+
+std::string plural(std::size_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+bool fails(const Finding& finding, bool strict)
+{
+    const Severity severity = check_info(finding.check).severity;
+    return severity == Severity::error || (strict && severity == Severity::warning);
+}
+
+std::string json_list(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + json_text(texts[i]);
+    return out + "]";
+}
+
+std::string json_text_or_null(const std::string& text) { return text.empty() ? "null" : json_text(text); }
+
+}  // namespace
+
+// Text for an attribute or element of XML or HTML: XML 1.0 takes no
+// control character but tab and line ends.
+std::string markup_text(const std::string& text)
 {
     std::string out;
     for (const char c : text) {
@@ -45,19 +70,28 @@ std::string xml_text(const std::string& text)
     return out;
 }
 
-const char* verdict(bool passed) { return passed ? "SUCCESS" : "FAILURE"; }
-
-bool fails(const Finding& finding, bool strict)
+std::string check_ids(const std::vector<Check>& checks)
 {
-    const Severity severity = check_info(finding.check).severity;
-    return severity == Severity::error || (strict && severity == Severity::warning);
+    std::string text;
+    for (const Check check : checks) text += std::string(text.empty() ? "" : " ") + check_info(check).id;
+    return text.empty() ? "none" : text;
 }
 
-}  // namespace
-
-std::string json_report(const ValidationResult& result, bool strict)
+bool succeeded(const ValidationResult& result, bool strict)
 {
-    std::string out = "{\n  \"verdict\": \"" + std::string(verdict(passed(result, strict))) +
+    return !result.modules.empty() && passed(result, strict);
+}
+
+std::string summary_line(const ValidationResult& result, bool strict)
+{
+    return std::string(verdict(succeeded(result, strict))) + ": level " + std::to_string(result.level) + ", seed " +
+           std::to_string(result.seed) + ", " + plural(result.modules.size(), "module") +
+           ", checks run: " + check_ids(result.checks);
+}
+
+std::string json_report(const ValidationResult& result, bool strict, const ReportAttachments& files)
+{
+    std::string out = "{\n  \"verdict\": \"" + std::string(verdict(succeeded(result, strict))) +
                       "\",\n  \"level\": " + std::to_string(result.level) +
                       ",\n  \"seed\": " + std::to_string(result.seed) +
                       ",\n  \"strict\": " + (strict ? "true" : "false") + ",\n  \"checks\": [";
@@ -75,11 +109,15 @@ std::string json_report(const ValidationResult& result, bool strict)
         for (std::size_t f = 0; f < module.findings.size(); ++f) {
             const Finding& finding = module.findings[f];
             const CheckInfo& info = check_info(finding.check);
+            const FindingFiles& beside = files.findings[m][f];
             out += std::string(f ? "," : "") + "\n       {\"id\": " + json_text(info.id) +
                    ", \"severity\": " + json_text(severity_name(info.severity)) +
                    ", \"level\": " + std::to_string(info.level) + ", \"place\": " + json_text(finding.place) +
                    ", \"message\": " + json_text(finding.message) + ", \"advice\": " + json_text(info.advice) +
-                   ", \"reproduce\": " + json_text(finding.reproduce) + "}";
+                   ", \"reproduce\": " + json_text(finding.reproduce) +
+                   ", \"pictures\": " + json_list(beside.pictures) +
+                   ", \"scenario\": " + json_text_or_null(beside.scenario) +
+                   ", \"scenario_run\": " + json_text_or_null(beside.scenario_run) + "}";
         }
         out += "]}";
     }
@@ -95,7 +133,7 @@ std::string junit_report(const ValidationResult& result, bool strict)
         std::string cases;
         for (const Check check : result.checks) {
             const CheckInfo& info = check_info(check);
-            cases += "    <testcase classname=\"" + xml_text(module.name) + "\" name=\"" + info.id + "\">\n";
+            cases += "    <testcase classname=\"" + markup_text(module.name) + "\" name=\"" + info.id + "\">\n";
             if (std::find(module.not_run.begin(), module.not_run.end(), check) != module.not_run.end()) {
                 cases += "      <skipped message=\"not run: an earlier check refused the module\"/>\n";
                 ++module_skipped;
@@ -110,16 +148,16 @@ std::string junit_report(const ValidationResult& result, bool strict)
             if (!failing.empty()) {
                 const std::string first = failing.substr(0, failing.find('\n'));
                 cases += "      <failure type=\"" + std::string(severity_name(info.severity)) + "\" message=\"" +
-                         xml_text(first) + "\">" + xml_text(failing + "advice: " + info.advice) + "</failure>\n";
+                         markup_text(first) + "\">" + markup_text(failing + "advice: " + info.advice) + "</failure>\n";
                 ++module_failures;
             }
-            if (!other.empty()) cases += "      <system-out>" + xml_text(other) + "</system-out>\n";
+            if (!other.empty()) cases += "      <system-out>" + markup_text(other) + "</system-out>\n";
             cases += "    </testcase>\n";
         }
         tests += result.checks.size();
         failures += module_failures;
         skipped += module_skipped;
-        suites += "  <testsuite name=\"" + xml_text(module.name) + "\" tests=\"" +
+        suites += "  <testsuite name=\"" + markup_text(module.name) + "\" tests=\"" +
                   std::to_string(result.checks.size()) + "\" failures=\"" + std::to_string(module_failures) +
                   "\" errors=\"0\" skipped=\"" + std::to_string(module_skipped) + "\">\n" + cases + "  </testsuite>\n";
     }
@@ -141,14 +179,20 @@ bool ends_with(const std::string& path, const std::string& end)
 
 }  // namespace
 
-bool is_report_file(const std::string& path) { return ends_with(path, ".json") || ends_with(path, ".xml"); }
+bool is_report_file(const std::string& path)
+{
+    return ends_with(path, ".json") || ends_with(path, ".xml") || ends_with(path, ".html");
+}
 
-bool report_for(const std::string& path, const ValidationResult& result, bool strict, std::string& text)
+bool report_for(const std::string& path, const ValidationResult& result, bool strict, const ReportAttachments& files,
+                std::string& text)
 {
     if (ends_with(path, ".json"))
-        text = json_report(result, strict);
+        text = json_report(result, strict, files);
     else if (ends_with(path, ".xml"))
         text = junit_report(result, strict);
+    else if (ends_with(path, ".html"))
+        text = html_report(result, strict, files);
     else
         return false;
     return true;

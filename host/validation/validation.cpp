@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "program/numbers.h"
 #include "program/presets.h"
 #include "simulator/host_error.h"
 #include "simulator/module_file.h"
@@ -14,6 +15,7 @@
 #include "validation/extreme_checks.h"
 #include "validation/file_checks.h"
 #include "validation/flight_checks.h"
+#include "validation/scenario_trail.h"
 
 namespace panelhost {
 
@@ -93,20 +95,12 @@ bool check_running(const ModuleResult& module, const ValidationRequest& request,
         found.push_back({error.check() == Check::unnamed ? Check::module_fault : error.check(),
                          "one lifecycle at cruise",
                          error.what()});
+        // A run of one frame is the same lifecycle.
+        found.back().scenario =
+            ScenarioTrail("cruise", request.settings, "what the validator did to " + module.name + " in one lifecycle")
+                .scenario();
     }
     return true;
-}
-
-// "1.5" as a command line takes it back: the shortest text that reads as
-// the same double.
-std::string number_text(double value)
-{
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
 }
 
 std::string reproduce_command(const ValidationRequest& request, Check check, const std::string& path)
@@ -114,7 +108,7 @@ std::string reproduce_command(const ValidationRequest& request, Check check, con
     std::string command = "panelhost --validate --level " + std::to_string(request.level);
     if (request.level >= 5) command += " --seed " + std::to_string(request.seed);
     for (const auto& [id, value] : request.settings)
-        command += " --set " + std::to_string(id) + "=" + number_text(value);
+        command += " --set " + std::to_string(id) + "=" + decimal_text(value);
     return command + " --only " + check_info(check).id + " " + path;
 }
 
