@@ -12,6 +12,7 @@
 #include "simulator/module_file.h"
 #include "test_support.h"
 #include "validation/file_checks.h"
+#include "validation/module_result_text.h"
 #include "validation/validation.h"
 
 using namespace panelhost;
@@ -353,6 +354,36 @@ TEST(ModuleImports, AreWindows95AndDirectSoundFunctionsOnly)
     check_imports("Importer.gau", by_ordinal, found);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].message.find("ordinal 7 of GDI32.dll: not a named function"), std::string::npos);
+}
+
+TEST(ModuleResultText, GivesTheResultBackWhole)
+{
+    ModuleResult module{"Odd Name.gau", "C:\\gauges\\Odd Name.gau"};
+    module.findings.push_back({Check::text_buffer,
+                               "element root.next_list[1] \\n",
+                               "line one\nline two\r\n\\n not an escape",
+                               "panelhost --validate --only text.buffer \"C:\\gauges\\Odd Name.gau\""});
+    module.findings.push_back({Check::cycle_growth, "", ""});
+    module.not_run = {Check::state_after_kill, Check::x87_result};
+    const std::string text = module_result_text(module);
+    ModuleResult back;
+    ASSERT_TRUE(read_module_result(text, back)) << text;
+    EXPECT_EQ(back.name, module.name);
+    EXPECT_EQ(back.path, module.path);
+    ASSERT_EQ(back.findings.size(), module.findings.size());
+    for (std::size_t i = 0; i < module.findings.size(); ++i) {
+        EXPECT_EQ(back.findings[i].check, module.findings[i].check);
+        EXPECT_EQ(back.findings[i].place, module.findings[i].place);
+        EXPECT_EQ(back.findings[i].message, module.findings[i].message);
+        EXPECT_EQ(back.findings[i].reproduce, module.findings[i].reproduce);
+    }
+    EXPECT_EQ(back.not_run, module.not_run);
+    // A text cut short before its end, or with more after it, is no result.
+    for (std::size_t cut = 0; cut + 1 < text.size(); ++cut) {
+        ModuleResult part;
+        EXPECT_FALSE(read_module_result(text.substr(0, cut), part)) << text.substr(0, cut);
+    }
+    EXPECT_FALSE(read_module_result(text + "end\n", back));
 }
 
 TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "frontend/reports.h"
+#include "frontend/validation_children.h"
 #include "validation/report_files.h"
 #include "validation/validation.h"
 
@@ -44,7 +45,7 @@ void print_findings(const ModuleResult& module, bool strict)
 
 }  // namespace
 
-int validate_mode(const CommandLine& line)
+int validate_mode(const CommandLine& line, const std::string& result_file)
 {
     ValidationRequest request;
     request.paths = line.paths;
@@ -58,7 +59,9 @@ int validate_mode(const CommandLine& line)
     request.settings = line.settings;
     ValidationResult result;
     try {
-        result = validate(request);
+        if (!result_file.empty()) return validate_for_parent(request, result_file);
+        int stopped = 0;
+        if (!validate_modules(request, line.call_limit, result, stopped)) return stopped;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "panelhost: the validator failed: %s\n", error.what());
         return validator_failed;
