@@ -13,7 +13,9 @@
 #include "program/scenario.h"
 #include "simulator/module_file.h"
 #include "test_support.h"
+#include "validation/file_checks.h"
 #include "validation/finding_pictures.h"
+#include "validation/module_result_text.h"
 #include "validation/report_files.h"
 #include "validation/validation.h"
 
@@ -306,6 +308,86 @@ TEST(CheckTable, GivesEveryCheckOneEntryWithAStableId)
     }
     EXPECT_EQ(checks.size(), std::size_t(check_count - 1)) << "every Check but unnamed is in the table";
     EXPECT_EQ(checks.count(Check::unnamed), 0u);
+}
+
+TEST(ModuleImports, AreWindows95AndDirectSoundFunctionsOnly)
+{
+    struct Import {
+        const char* library;
+        const char* name;
+        bool allowed;
+    };
+    const Import imports[] = {
+        {"GDI32.dll", "Polyline", true},
+        {"USER32.dll", "LoadCursorA", true},
+        {"kernel32.DLL", "GetTickCount", true},  // a library's name in any case
+        {"DSOUND.dll", "DirectSoundEnumerateA", true},
+        {"GDI32.dll", "TextOutW", true},       // a Unicode form Windows 95 carries out
+        {"USER32.dll", "LoadCursorW", false},  // one it has only as a stub
+        // Functions of later systems.
+        {"KERNEL32.dll", "GetTickCount64", false},
+        {"KERNEL32.dll", "GetFileAttributesExA", false},
+        {"KERNEL32.dll", "GetLongPathNameA", false},
+        {"GDI32.dll", "AlphaBlend", false},
+        {"GDI32.dll", "GradientFill", false},
+        {"GDI32.dll", "TransparentBlt", false},
+        {"GDI32.dll", "SetLayout", false},
+        {"DSOUND.dll", "DirectSoundCreate8", false},
+        // A function of another library, and one of the C runtime.
+        {"USER32.dll", "Polyline", false},
+        {"msvcrt.dll", "strlen", false},
+    };
+    for (const Import& import : imports) {
+        ModuleFile file;
+        file.imported_functions.push_back({import.library, import.name, 0, 0x5028});
+        std::vector<Finding> found;
+        check_imports("Importer.gau", file, found);
+        if (import.allowed) {
+            EXPECT_TRUE(found.empty()) << import.name << " of " << import.library;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << import.name << " of " << import.library;
+        EXPECT_EQ(found[0].check, Check::module_imports);
+        EXPECT_EQ(found[0].message,
+                  std::string("Importer.gau: import table entry at RVA 0x00005028: ") + import.name + " of " +
+                      import.library + ": not a Windows 95 or DirectSound function");
+    }
+    ModuleFile by_ordinal;
+    by_ordinal.imported_functions.push_back({"GDI32.dll", "", 7, 0x5028});
+    std::vector<Finding> found;
+    check_imports("Importer.gau", by_ordinal, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].message.find("ordinal 7 of GDI32.dll: not a named function"), std::string::npos);
+}
+
+TEST(ModuleResultText, GivesTheResultBackWhole)
+{
+    ModuleResult module{"Odd Name.gau", "C:\\gauges\\Odd Name.gau"};
+    module.findings.push_back({Check::text_buffer,
+                               "element root.next_list[1] \\n",
+                               "line one\nline two\r\n\\n not an escape",
+                               "panelhost --validate --only text.buffer \"C:\\gauges\\Odd Name.gau\""});
+    module.findings.push_back({Check::cycle_growth, "", ""});
+    module.not_run = {Check::state_after_kill, Check::x87_result};
+    const std::string text = module_result_text(module);
+    ModuleResult back;
+    ASSERT_TRUE(read_module_result(text, back)) << text;
+    EXPECT_EQ(back.name, module.name);
+    EXPECT_EQ(back.path, module.path);
+    ASSERT_EQ(back.findings.size(), module.findings.size());
+    for (std::size_t i = 0; i < module.findings.size(); ++i) {
+        EXPECT_EQ(back.findings[i].check, module.findings[i].check);
+        EXPECT_EQ(back.findings[i].place, module.findings[i].place);
+        EXPECT_EQ(back.findings[i].message, module.findings[i].message);
+        EXPECT_EQ(back.findings[i].reproduce, module.findings[i].reproduce);
+    }
+    EXPECT_EQ(back.not_run, module.not_run);
+    // A text cut short before its end, or with more after it, is no result.
+    for (std::size_t cut = 0; cut + 1 < text.size(); ++cut) {
+        ModuleResult part;
+        EXPECT_FALSE(read_module_result(text.substr(0, cut), part)) << text.substr(0, cut);
+    }
+    EXPECT_FALSE(read_module_result(text + "end\n", back));
 }
 
 TEST(Validator, HoldsTheVariablesItIsGivenThroughTheLifecycle)

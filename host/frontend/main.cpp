@@ -12,7 +12,8 @@
 //
 // The modes that run module code run in a child of the process started,
 // which watches it and names the module whose code ended it
-// (supervisor.h).
+// (supervisor.h); a validation of several modules watches a child of its
+// own for each (validation_children.h).
 //
 // Names may hold any character the file system does: the command line is
 // read in UTF-16 and names are kept in UTF-8.
@@ -33,6 +34,7 @@
 #include "frontend/picture_mode.h"
 #include "frontend/supervisor.h"
 #include "frontend/validate_mode.h"
+#include "frontend/validation_children.h"
 #include "last_chance/last_chance.h"
 #include "simulator/panel_host.h"
 #include "simulator/running_gauge.h"
@@ -53,7 +55,7 @@ std::vector<std::string> arguments()
 
 // The run of the command line in args; a process that no supervisor started
 // starts the watched child that does the work, once the command line holds.
-int run(const std::vector<std::string>& args, bool watched)
+int run(const std::vector<std::string>& args, bool watched, const std::string& validation_result)
 {
     panelhost::CommandLine line;
     std::string problem;
@@ -71,7 +73,7 @@ int run(const std::vector<std::string>& args, bool watched)
         if (line.mode == panelhost::Mode::describe) return panelhost::describe_mode(line);
         if (line.mode == panelhost::Mode::names) return panelhost::names_mode(line);
         if (line.mode == panelhost::Mode::compare) return panelhost::compare_mode(line);
-        if (line.mode == panelhost::Mode::validate) return panelhost::validate_mode(line);
+        if (line.mode == panelhost::Mode::validate) return panelhost::validate_mode(line, validation_result);
         return panelhost::picture_mode(line);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "panelhost: out of memory: the panel needs more than the host can allocate\n");
@@ -86,6 +88,7 @@ int main()
     last_chance::install("panelhost");
     std::vector<std::string> args = arguments();
     const bool watched = panelhost::join_supervisor(args);
-    const int status = run(args, watched);
+    const std::string validation_result = watched ? panelhost::join_validation(args) : "";
+    const int status = run(args, watched, validation_result);
     return watched ? panelhost::child_finished(status) : status;
 }

@@ -36,6 +36,22 @@ private:
     HANDLE handle_;
 };
 
+// Owns one view of a file mapping.
+class View {
+public:
+    explicit View(void* view) : view_(view) {}
+    ~View()
+    {
+        if (view_) UnmapViewOfFile(view_);
+    }
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+    const void* get() const { return view_; }
+
+private:
+    void* view_;
+};
+
 // The command line after the program's name, as the system gave it: where
 // the name ends is where the system's own reading ends it (at the closing
 // quote of a quoted name, else at the first blank).
@@ -88,9 +104,9 @@ void say(const std::string& text)
     std::fflush(stderr);
 }
 
-// What the supervisor says and exits with for a child that ended with status
-// without having said so.
-int unsaid_end(const last_chance::RunState& state, DWORD status)
+// What the supervisor says, and the status it exits with, for a child that
+// ended with status without having said so.
+SupervisedEnd unsaid_end(const last_chance::RunState& state, DWORD status)
 {
     const std::string how = "the process ended (" + status_text(status) + ")";
     // A thread a module started may have ended it as well as the call.
@@ -102,20 +118,15 @@ int unsaid_end(const last_chance::RunState& state, DWORD status)
         const std::string also = threads.empty() || threads == call->module
                                      ? ""
                                      : " (a thread that " + threads + " started was running too)";
-        say(call_text(*call) + ": " + how + " during the module's call" + also + "; the run did not finish");
-        return 1;
+        return {1, call_text(*call) + ": " + how + " during the module's call" + also + "; the run did not finish"};
     }
-    if (!threads.empty()) {
-        say(threads + ": " + how +
-            " while a thread the module started ran and no module call did; the run did not finish");
-        return 1;
-    }
-    if (const last_chance::RunningCall& last = last_chance::call_entry(state, 0); last.module[0] != '\0') {
-        say(how + " while no module call ran (the last was " + call_text(last) + "); the run did not finish");
-        return 3;
-    }
-    say(how + " before the run finished");
-    return 3;
+    if (!threads.empty())
+        return {1,
+                threads + ": " + how +
+                    " while a thread the module started ran and no module call did; the run did not finish"};
+    if (const last_chance::RunningCall& last = last_chance::call_entry(state, 0); last.module[0] != '\0')
+        return {3, how + " while no module call ran (the last was " + call_text(last) + "); the run did not finish"};
+    return {3, how + " before the run finished"};
 }
 
 // Inheritable copies of this process's standard handles, for the child.
@@ -170,17 +181,15 @@ int child_finished(int status)
     return status;
 }
 
-int supervise_run()
+SupervisedEnd supervise(const std::wstring& arguments)
 {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const Handle mapping(CreateFileMappingW(
         INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof(last_chance::RunState), nullptr));
-    void* view = mapping.get() ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr;
-    if (view == nullptr) {
-        say("cannot start the run: no memory to share with it: " + system_message(GetLastError()));
-        return 3;
-    }
-    const last_chance::RunState& state = *static_cast<last_chance::RunState*>(view);
+    const View view(mapping.get() ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
+    if (view.get() == nullptr)
+        return {3, "cannot start the run: no memory to share with it: " + system_message(GetLastError())};
+    const last_chance::RunState& state = *static_cast<const last_chance::RunState*>(view.get());
 
     // The child ends with the job's last handle, which is ours: when this
     // process ends, by any way, the child ends too.
@@ -188,14 +197,13 @@ int supervise_run()
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!job.get() || !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
-        say("cannot start the run: no job to hold it: " + system_message(GetLastError()));
-        return 3;
+        return {3, "cannot start the run: no job to hold it: " + system_message(GetLastError())};
     }
 
     std::wstring program(32768, L'\0');
     program.resize(GetModuleFileNameW(nullptr, program.data(), DWORD(program.size())));
     std::wstring command = L"\"" + program + L"\" " + to_wide(child_argument) +
-                           std::to_wstring(reinterpret_cast<UINT_PTR>(mapping.get())) + L" " + arguments_text();
+                           std::to_wstring(reinterpret_cast<UINT_PTR>(mapping.get())) + L" " + arguments;
 
     const StandardHandles standard;
     STARTUPINFOW startup{};
@@ -219,15 +227,13 @@ int supervise_run()
                         nullptr,
                         &startup,
                         &started)) {
-        say("cannot start the run: " + system_message(GetLastError()));
-        return 3;
+        return {3, "cannot start the run: " + system_message(GetLastError())};
     }
     const Handle process(started.hProcess), thread(started.hThread);
     if (!AssignProcessToJobObject(job.get(), process.get())) {
         const DWORD error = GetLastError();
         TerminateProcess(process.get(), 3);
-        say("cannot start the run: it cannot be put in its job: " + system_message(error));
-        return 3;
+        return {3, "cannot start the run: it cannot be put in its job: " + system_message(error)};
     }
     ResumeThread(thread.get());
 
@@ -241,22 +247,28 @@ int supervise_run()
         WaitForSingleObject(process.get(), INFINITE);
         char what[96];
         std::snprintf(what, sizeof what, ": did not return within %lu s; the run ends", limit / 1000);
-        say(running + what);
-        return 1;
+        return {1, running + what};
     }
 
     DWORD status = 0;
     GetExitCodeProcess(process.get(), &status);
     switch (state.end) {
     case last_chance::RunEnd::finished:
-        if (DWORD(state.status) == status) return int(status);
-        say("the process ended (" + status_text(status) + ") after its run had finished with status " +
-            std::to_string(state.status));
-        return state.status != 0 ? state.status : 3;
-    case last_chance::RunEnd::stopped: return status != 0 ? int(status) : 1;
+        if (DWORD(state.status) == status) return {int(status), ""};
+        return {state.status != 0 ? state.status : 3,
+                "the process ended (" + status_text(status) + ") after its run had finished with status " +
+                    std::to_string(state.status)};
+    case last_chance::RunEnd::stopped: return {status != 0 ? int(status) : 1, ""};
     case last_chance::RunEnd::running: break;
     }
     return unsaid_end(state, status);
+}
+
+int supervise_run()
+{
+    const SupervisedEnd end = supervise(arguments_text());
+    if (!end.said.empty()) say(end.said);
+    return end.status;
 }
 
 }  // namespace panelhost

@@ -32,9 +32,21 @@ namespace panelhost {
 // no block.
 bool join_supervisor(std::vector<std::string>& args);
 
+// How a watched child ended: the status to exit with, and what the
+// supervisor says of it ("" when the child said all itself).
+struct SupervisedEnd {
+    int status;
+    std::string said;  // without "panelhost: "
+};
+
+// Starts this program again as a watched child with arguments (a command
+// line after the program's name), waits for it and judges how it ended.
+// Any number may run at once, each from a thread of its own.
+SupervisedEnd supervise(const std::wstring& arguments);
+
 // Starts this program again as the child that does the work, with the same
-// arguments, waits for it and judges how it ended. Returns the status to
-// exit with.
+// arguments, waits for it and judges how it ended, saying so on the error
+// output. Returns the status to exit with.
 int supervise_run();
 
 // The child's last word before it ends with status: its run is done.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "frontend/reports.h"
+#include "frontend/validation_children.h"
 #include "simulator/system_text.h"
 #include "validation/report_files.h"
 #include "validation/validation.h"
@@ -55,7 +56,7 @@ bool write_attachments(const ReportAttachments& files)
 
 }  // namespace
 
-int validate_mode(const CommandLine& line)
+int validate_mode(const CommandLine& line, const std::string& result_file)
 {
     ValidationRequest request;
     request.paths = line.paths;
@@ -69,7 +70,9 @@ int validate_mode(const CommandLine& line)
     request.settings = line.settings;
     ValidationResult result;
     try {
-        result = validate(request);
+        if (!result_file.empty()) return validate_for_parent(request, result_file);
+        int stopped = 0;
+        if (!validate_modules(request, line.call_limit, result, stopped)) return stopped;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "panelhost: the validator failed: %s\n", error.what());
         return validator_failed;

@@ -4,13 +4,15 @@
 // with each finding's pictures and scenario in folders beside it.
 #pragma once
 
+#include <string>
+
 #include "frontend/command_line.h"
+#include "frontend/validate_status.h"
 
 namespace panelhost {
 
-// The exit statuses of --validate.
-enum ValidateStatus { validate_passed = 0, validate_failed = 1, validator_failed = 3, nothing_validated = 4 };
-
-int validate_mode(const CommandLine& line);
+// With a result_file, the process is a validation's child that validates
+// line's one module for its parent (validation_children.h).
+int validate_mode(const CommandLine& line, const std::string& result_file = "");
 
 }  // namespace panelhost

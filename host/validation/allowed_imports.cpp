@@ -1,57 +1,17 @@
 // What a gauge module may import: functions of Windows 95 (its first
-// release) and of DirectSound as DirectX 5 shipped it. Nothing else: no C
-// runtime, no function a later Windows added.
-#include <cctype>
-
+// release) and of DirectSound as DirectX 5 shipped it, by name. Nothing
+// else: no C runtime, no function a later Windows added.
 #include "simulator/host_error.h"
 #include "simulator/module_file.h"
 #include "validation/file_checks.h"
+#include "validation/windows95_functions.h"
 
 namespace panelhost {
-
-namespace {
-
-struct AllowedImport {
-    const char* library;
-    const char* function;
-};
-
-const AllowedImport allowed_imports[] = {
-    {"KERNEL32.dll", "FindResourceA"},
-    {"KERNEL32.dll", "GetModuleFileNameA"},
-    {"KERNEL32.dll", "GetModuleHandleA"},
-    {"KERNEL32.dll", "LoadResource"},
-    {"KERNEL32.dll", "LockResource"},
-    {"KERNEL32.dll", "SizeofResource"},
-    {"USER32.dll", "GetActiveWindow"},
-    {"GDI32.dll", "CreateSolidBrush"},
-    {"GDI32.dll", "DeleteObject"},
-    {"DSOUND.dll", "DirectSoundCreate"},
-};
-
-// Library names are the file system's, whose case does not count.
-bool same_library(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
-
-bool allowed(const ImportedFunction& function)
-{
-    for (const AllowedImport& import : allowed_imports)
-        if (same_library(function.library, import.library) && function.name == import.function) return true;
-    return false;
-}
-
-}  // namespace
 
 void check_imports(const std::string& module_name, const ModuleFile& file, std::vector<Finding>& found)
 {
     for (const ImportedFunction& function : file.imported_functions) {
-        if (!function.name.empty() && allowed(function)) continue;
+        if (!function.name.empty() && windows95_function(function.library, function.name)) continue;
         const std::string place = "import table entry at RVA " + address_text(function.rva);
         const std::string what =
             function.name.empty()

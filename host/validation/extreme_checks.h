@@ -12,10 +12,8 @@
 namespace panelhost {
 
 // Install and kill cycles a validation of the fifth level counts the
-// process's usage over: a click sound's device takes about 30 ms to open
-// and close under Wine, and the eight deliverables at 500 cycles each keep
-// within a minute (1000 would not).
-inline constexpr int kill_cycles = 500;
+// process's usage over.
+inline constexpr int kill_cycles = 1000;
 
 // Each starting at the cruise preset with held over it: every variable the
 // module reads at each extreme value; every x87 precision, rounding and

@@ -65,6 +65,15 @@ bool chosen(const ValidationRequest& request, const CheckInfo& info)
     return std::find(request.skip.begin(), request.skip.end(), info.id) == request.skip.end();
 }
 
+// The checks of the table that request chooses, in its order.
+std::vector<Check> chosen_checks(const ValidationRequest& request)
+{
+    std::vector<Check> checks;
+    for (const CheckInfo& info : all_checks())
+        if (chosen(request, info)) checks.push_back(info.check);
+    return checks;
+}
+
 // A check the load makes again, on a file it refuses the same way.
 bool load_repeats(Check check) { return check == Check::module_file || check == Check::module_exports; }
 
@@ -105,11 +114,12 @@ bool check_running(const ModuleResult& module, const ValidationRequest& request,
 
 std::string reproduce_command(const ValidationRequest& request, Check check, const std::string& path)
 {
-    std::string command = "panelhost --validate --level " + std::to_string(request.level);
-    if (request.level >= 5) command += " --seed " + std::to_string(request.seed);
-    for (const auto& [id, value] : request.settings)
-        command += " --set " + std::to_string(id) + "=" + decimal_text(value);
-    return command + " --only " + check_info(check).id + " " + path;
+    ValidationRequest alone = request;
+    alone.only = {check_info(check).id};
+    alone.skip = {};
+    std::string command = "panelhost";
+    for (const std::string& argument : validation_arguments(alone, path)) command += " " + argument;
+    return command;
 }
 
 }  // namespace
@@ -127,55 +137,68 @@ std::vector<std::string> modules_named(const std::vector<std::string>& paths)
     return modules;
 }
 
+std::vector<std::string> validation_arguments(const ValidationRequest& request, const std::string& path)
+{
+    std::vector<std::string> arguments = {"--validate", "--level", std::to_string(request.level)};
+    if (request.level >= 5) arguments.insert(arguments.end(), {"--seed", std::to_string(request.seed)});
+    for (const auto& [id, value] : request.settings)
+        arguments.insert(arguments.end(), {"--set", std::to_string(id) + "=" + decimal_text(value)});
+    for (const std::string& id : request.only) arguments.insert(arguments.end(), {"--only", id});
+    for (const std::string& id : request.skip) arguments.insert(arguments.end(), {"--skip", id});
+    arguments.push_back(path);
+    return arguments;
+}
+
 ValidationResult validate(const ValidationRequest& request)
 {
     ValidationResult result;
     result.level = request.level;
     result.seed = request.seed;
-    for (const CheckInfo& info : all_checks())
-        if (chosen(request, info)) result.checks.push_back(info.check);
-    auto runs = [&](Check check) {
-        return std::find(result.checks.begin(), result.checks.end(), check) != result.checks.end();
-    };
-
-    for (const std::string& path : modules_named(request.paths)) {
-        ModuleResult module{file_name_of(path), path};
-        std::vector<Finding> found;
-        std::vector<std::uint8_t> bytes;
-        try {
-            bytes = read_module_bytes(module.name, path);
-            found = check_module_file(module.name, bytes.data(), bytes.size());
-        } catch (const HostError& error) {
-            found.push_back({Check::module_file, "the file", error.what()});
-        }
-        const bool loadable =
-            std::none_of(found.begin(), found.end(), [](const Finding& f) { return load_repeats(f.check); });
-        if (request.level >= 2 && !(loadable && check_running(module, request, found))) {
-            for (const CheckInfo& info : all_checks())
-                if (info.level >= 2 && runs(info.check) && (!loadable || info.level > 2))
-                    module.not_run.push_back(info.check);
-        } else if (request.level >= 4) {
-            // A module refused in its lifecycle is flown no further. Each
-            // drive loads it in a host of its own, once the lifecycle's host
-            // has let it go.
-            if (std::any_of(found.begin(), found.end(), [&](const Finding& f) {
-                    return runs(f.check) && check_info(f.check).severity == Severity::error;
-                })) {
-                for (const CheckInfo& info : all_checks())
-                    if (info.level >= 4 && runs(info.check)) module.not_run.push_back(info.check);
-            } else {
-                check_flight(path, request.settings, found);
-                if (request.level >= 5) check_extremes(path, request.settings, request.seed, found);
-            }
-        }
-        for (Finding& finding : found) {
-            if (!runs(finding.check)) continue;
-            finding.reproduce = reproduce_command(request, finding.check, path);
-            module.findings.push_back(std::move(finding));
-        }
-        result.modules.push_back(std::move(module));
-    }
+    result.checks = chosen_checks(request);
+    for (const std::string& path : modules_named(request.paths))
+        result.modules.push_back(validate_module(request, path));
     return result;
+}
+
+ModuleResult validate_module(const ValidationRequest& request, const std::string& path)
+{
+    const std::vector<Check> checks = chosen_checks(request);
+    auto runs = [&](Check check) { return std::find(checks.begin(), checks.end(), check) != checks.end(); };
+    ModuleResult module{file_name_of(path), path};
+    std::vector<Finding> found;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = read_module_bytes(module.name, path);
+        found = check_module_file(module.name, bytes.data(), bytes.size());
+    } catch (const HostError& error) {
+        found.push_back({Check::module_file, "the file", error.what()});
+    }
+    const bool loadable =
+        std::none_of(found.begin(), found.end(), [](const Finding& f) { return load_repeats(f.check); });
+    if (request.level >= 2 && !(loadable && check_running(module, request, found))) {
+        for (const CheckInfo& info : all_checks())
+            if (info.level >= 2 && runs(info.check) && (!loadable || info.level > 2))
+                module.not_run.push_back(info.check);
+    } else if (request.level >= 4) {
+        // A module refused in its lifecycle is flown no further. Each
+        // drive loads it in a host of its own, once the lifecycle's host
+        // has let it go.
+        if (std::any_of(found.begin(), found.end(), [&](const Finding& f) {
+                return runs(f.check) && check_info(f.check).severity == Severity::error;
+            })) {
+            for (const CheckInfo& info : all_checks())
+                if (info.level >= 4 && runs(info.check)) module.not_run.push_back(info.check);
+        } else {
+            check_flight(path, request.settings, found);
+            if (request.level >= 5) check_extremes(path, request.settings, request.seed, found);
+        }
+    }
+    for (Finding& finding : found) {
+        if (!runs(finding.check)) continue;
+        finding.reproduce = reproduce_command(request, finding.check, path);
+        module.findings.push_back(std::move(finding));
+    }
+    return module;
 }
 
 std::size_t failing_findings(const ModuleResult& module, bool strict)

@@ -54,6 +54,13 @@ std::vector<std::string> modules_named(const std::vector<std::string>& paths);
 
 ValidationResult validate(const ValidationRequest& request);
 
+// The validation of one module of request: its entry in validate's result.
+ModuleResult validate_module(const ValidationRequest& request, const std::string& path);
+
+// The arguments of panelhost that validate path alone as request does:
+// "--validate --level 5 --seed 7 --set 137=0.25 --only x87.result PATH".
+std::vector<std::string> validation_arguments(const ValidationRequest& request, const std::string& path);
+
 // Findings of error severity, and of warning severity too when strict.
 std::size_t failing_findings(const ModuleResult& module, bool strict);
 bool passed(const ValidationResult& result, bool strict);

@@ -1,0 +1,169 @@
+#include "frontend/validation_children.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+#include "frontend/supervisor.h"
+#include "frontend/validate_status.h"
+#include "simulator/system_text.h"
+#include "validation/module_result_text.h"
+
+namespace panelhost {
+
+namespace {
+
+// The hidden argument of a validation's child, followed by its result file.
+constexpr char child_argument[] = "--validation-for-parent=";
+
+// One argument as the system's reading of a command line takes it back:
+// quoted when it holds a blank or a quote, or is empty; a quote escaped,
+// and the backslashes before a quote doubled.
+std::wstring quoted(const std::string& argument)
+{
+    const std::wstring text = to_wide(argument);
+    if (!text.empty() && text.find_first_of(L" \t\"") == std::wstring::npos) return text;
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : text) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
+}
+
+// A new empty file of the system's temporary folder, or "".
+std::wstring temporary_file()
+{
+    wchar_t folder[MAX_PATH + 1], file[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || !GetTempFileNameW(folder, L"pvr", 0, file)) return L"";
+    return file;
+}
+
+bool read_file(const std::wstring& path, std::string& text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    text.clear();
+    char buffer[65536];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr)) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    return ok;
+}
+
+struct ChildRun {
+    bool finished = false;
+    SupervisedEnd end{validator_failed, ""};
+    ModuleResult module;
+};
+
+ChildRun validate_in_child(const ValidationRequest& request, int call_limit, const std::string& path)
+{
+    ChildRun run;
+    const std::wstring file = temporary_file();
+    if (file.empty()) {
+        run.end.said =
+            "cannot validate " + path + ": no temporary file for its result: " + system_message(GetLastError());
+        return run;
+    }
+    std::wstring arguments = quoted(child_argument + to_utf8(file)) + L" --call-limit " + std::to_wstring(call_limit);
+    for (const std::string& argument : validation_arguments(request, path)) arguments += L" " + quoted(argument);
+    run.end = supervise(arguments);
+    std::string text;
+    const bool read = read_file(file, text);
+    DeleteFileW(file.c_str());
+    if (run.end.status != 0 || !run.end.said.empty()) return run;
+    run.finished = read && read_module_result(text, run.module);
+    if (!run.finished) run.end = {validator_failed, path + ": its validation in a process of its own gave no result"};
+    return run;
+}
+
+}  // namespace
+
+std::string join_validation(std::vector<std::string>& args)
+{
+    const std::size_t prefix = sizeof child_argument - 1;
+    if (args.empty() || args[0].compare(0, prefix, child_argument) != 0) return "";
+    const std::string file = args[0].substr(prefix);
+    args.erase(args.begin());
+    return file;
+}
+
+int validate_for_parent(const ValidationRequest& request, const std::string& file)
+{
+    const ValidationResult result = validate(request);
+    if (result.modules.size() != 1) {
+        std::fprintf(stderr, "panelhost: a validation's child validates one module, not %zu\n", result.modules.size());
+        return validator_failed;
+    }
+    const std::string text = module_result_text(result.modules[0]);
+    HANDLE out = CreateFileW(to_wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    const bool ok = out != INVALID_HANDLE_VALUE && WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr) &&
+                    written == text.size();
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (ok) return validate_passed;
+    std::fprintf(stderr, "panelhost: cannot write the module's result for its parent: %s\n", file.c_str());
+    return validator_failed;
+}
+
+bool validate_modules(const ValidationRequest& request, int call_limit, ValidationResult& result, int& stopped)
+{
+    ValidationRequest none = request;
+    none.paths.clear();
+    result = validate(none);
+    const std::vector<std::string> paths = modules_named(request.paths);
+    if (paths.size() < 2 || request.level < 2 || result.checks.empty()) {
+        result = validate(request);
+        return true;
+    }
+    // Each worker takes the next module not yet taken; the results stand
+    // in the modules' order.
+    std::vector<ChildRun> runs(paths.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < paths.size();) {
+            try {
+                runs[i] = validate_in_child(request, call_limit, paths[i]);
+            } catch (const std::exception& error) {
+                runs[i].end.said = "the validator failed: " + std::string(error.what());
+            }
+        }
+    };
+    const std::size_t side_by_side = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, paths.size());
+    std::vector<std::thread> workers;
+    try {
+        while (workers.size() + 1 < side_by_side) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer side by side: the workers there are take every module.
+    }
+    work();
+    for (std::thread& worker : workers) worker.join();
+    // The first module whose child did not finish ends the validation, as
+    // it would have ended one process that validated them in turn.
+    for (ChildRun& run : runs) {
+        if (!run.finished) {
+            if (!run.end.said.empty()) std::fprintf(stderr, "panelhost: %s\n", run.end.said.c_str());
+            stopped = run.end.status;
+            return false;
+        }
+        result.modules.push_back(std::move(run.module));
+    }
+    return true;
+}
+
+}  // namespace panelhost
