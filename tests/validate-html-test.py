@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The validator's HTML report, read in a real browser.
 
-Validates the plain gauge whose readout outlives a kill with an HTML
-report, loads the page in headless Chromium and reads what it shows once
+Validates the plain gauge whose readout outlives a kill and the clean one
+with an HTML report (two modules: each is validated in a process of its
+own, which hands its findings and their pictures back), loads the page in headless Chromium and reads what it shows once
 loaded: the verdict, each finding's check and reproduce command, its two
 pictures decoded (their natural width), and the run's last line. The page
 needs no script; the test's copy of it carries one that writes what the
 browser decoded into the page, which Chromium then dumps.
 
-Usage: validate-html-test.py WINE_RUN PANELHOST MODULE
+Usage: validate-html-test.py WINE_RUN PANELHOST BROKEN_MODULE CLEAN_MODULE
 """
 import html.parser
 import os
@@ -72,15 +73,15 @@ def chromium(page, profile):
 
 
 def main():
-    wine_run, panelhost, module = sys.argv[1:4]
-    name = os.path.basename(module)
+    wine_run, panelhost, module, clean = sys.argv[1:5]
+    names = [os.path.basename(module), os.path.basename(clean)]
     with tempfile.TemporaryDirectory() as folder:
         report = os.path.join(folder, "report.html")
-        run = subprocess.run([wine_run, panelhost, "--validate", "--level", "4", "--report", report, module],
+        run = subprocess.run([wine_run, panelhost, "--validate", "--level", "4", "--report", report, module, clean],
                              capture_output=True, text=True)
         assert run.returncode == 1, "status %d: %s%s" % (run.returncode, run.stdout, run.stderr)
         last = run.stdout.strip().splitlines()[-1]
-        assert last.startswith("FAILURE: level 4, seed 0, 1 module, checks run: module.file "), last
+        assert last.startswith("FAILURE: level 4, seed 0, 2 modules, checks run: module.file "), last
         reproduce = "panelhost --validate --level 4 --only state.after_kill " + module
 
         probed = os.path.join(folder, "probed.html")
@@ -92,7 +93,7 @@ def main():
         page.feed(chromium(probed, os.path.join(folder, "profile")))
 
         assert page.text("#verdict") == ["FAILURE"], page.text("#verdict")
-        assert [n.strip() for n in page.text(".name")] == [name], page.text(".name")
+        assert [n.strip() for n in page.text(".name")] == names, page.text(".name")
         assert page.text(".check") == ["state.after_kill"] * 3, page.text(".check")
         assert all(r.endswith(reproduce) for r in page.text(".reproduce")), page.text(".reproduce")
         assert page.text("#summary") == [last], (page.text("#summary"), last)

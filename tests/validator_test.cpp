@@ -368,6 +368,12 @@ TEST(ModuleResultText, GivesTheResultBackWhole)
                                "line one\nline two\r\n\\n not an escape",
                                "panelhost --validate --only text.buffer \"C:\\gauges\\Odd Name.gau\""});
     module.findings.push_back({Check::cycle_growth, "", ""});
+    // What a report shows beside a finding: its scenario and its pictures.
+    Finding& shown = module.findings.front();
+    shown.scenario = {"cruise", 90, "frame 1\nset 504 1\n"};
+    shown.pictures.push_back({"found: after kill", "found", Image(2, 1)});
+    shown.pictures.back().image.pixels = {0xFF00FF00u, 0x12ABCDEFu};
+    shown.pictures.push_back({"expected", "expected", Image(1, 1, 0)});
     module.not_run = {Check::state_after_kill, Check::x87_result};
     const std::string text = module_result_text(module);
     ModuleResult back;
@@ -380,6 +386,18 @@ TEST(ModuleResultText, GivesTheResultBackWhole)
         EXPECT_EQ(back.findings[i].place, module.findings[i].place);
         EXPECT_EQ(back.findings[i].message, module.findings[i].message);
         EXPECT_EQ(back.findings[i].reproduce, module.findings[i].reproduce);
+        EXPECT_EQ(back.findings[i].scenario.preset, module.findings[i].scenario.preset);
+        EXPECT_EQ(back.findings[i].scenario.frames, module.findings[i].scenario.frames);
+        EXPECT_EQ(back.findings[i].scenario.steps, module.findings[i].scenario.steps);
+        ASSERT_EQ(back.findings[i].pictures.size(), module.findings[i].pictures.size());
+        for (std::size_t p = 0; p < module.findings[i].pictures.size(); ++p) {
+            const FindingPicture &sent = module.findings[i].pictures[p], &got = back.findings[i].pictures[p];
+            EXPECT_EQ(got.caption, sent.caption);
+            EXPECT_EQ(got.name, sent.name);
+            EXPECT_EQ(got.image.width, sent.image.width);
+            EXPECT_EQ(got.image.height, sent.image.height);
+            EXPECT_EQ(got.image.pixels, sent.image.pixels);
+        }
     }
     EXPECT_EQ(back.not_run, module.not_run);
     // A text cut short before its end, or with more after it, is no result.

@@ -1,5 +1,6 @@
 #include "validation/module_result_text.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace panelhost {
@@ -41,14 +42,58 @@ bool unescaped(const std::string& text, std::string& out)
     return true;
 }
 
+std::string hex_pixels(const Image& image)
+{
+    std::string text(image.pixels.size() * 8, '0');
+    char digits[9];
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(image.pixels[i]));
+        text.replace(i * 8, 8, digits, 8);
+    }
+    return text;
+}
+
+bool read_pixels(const std::string& text, Image& image)
+{
+    if (text.size() != image.pixels.size() * 8) return false;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        std::uint32_t pixel = 0;
+        for (std::size_t d = 0; d < 8; ++d) {
+            const char c = text[i * 8 + d];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return false;
+            pixel = pixel << 4 | std::uint32_t(digit);
+        }
+        image.pixels[i] = pixel;
+    }
+    return true;
+}
+
+// "WORD A B" with two numbers from 0 to most.
+bool two_numbers(const std::string& line, const std::string& word, long long most, long long& a, long long& b)
+{
+    char rest = 0;
+    return line.rfind(word + " ", 0) == 0 &&
+           std::sscanf(line.c_str() + word.size() + 1, "%lld %lld%c", &a, &b, &rest) == 2 && a >= 0 && b >= 0 &&
+           a <= most && b <= most;
+}
+
 }  // namespace
 
 std::string module_result_text(const ModuleResult& module)
 {
     std::string text = "module " + escaped(module.name) + "\npath " + escaped(module.path) + "\n";
-    for (const Finding& finding : module.findings)
+    for (const Finding& finding : module.findings) {
         text += std::string("finding ") + check_info(finding.check).id + "\n" + escaped(finding.place) + "\n" +
                 escaped(finding.message) + "\n" + escaped(finding.reproduce) + "\n";
+        if (!finding.scenario.steps.empty())
+            text += "scenario " + escaped(finding.scenario.preset) + " " + std::to_string(finding.scenario.frames) +
+                    "\n" + escaped(finding.scenario.steps) + "\n";
+        for (const FindingPicture& picture : finding.pictures)
+            text += "picture " + std::to_string(picture.image.width) + " " + std::to_string(picture.image.height) +
+                    "\n" + escaped(picture.caption) + "\n" + escaped(picture.name) + "\n" + hex_pixels(picture.image) +
+                    "\n";
+    }
     for (const Check check : module.not_run) text += std::string("not_run ") + check_info(check).id + "\n";
     return text + "end\n";
 }
@@ -66,6 +111,29 @@ bool read_module_result(const std::string& text, ModuleResult& module)
     while (std::getline(lines, line)) {
         if (line == "end") return !std::getline(lines, line);
         const auto space = line.find(' ');
+        if (line.rfind("picture ", 0) == 0) {
+            long long width = 0, height = 0;
+            if (module.findings.empty() || !two_numbers(line, "picture", 4096, width, height)) return false;
+            FindingPicture picture{"", "", Image(int(width), int(height))};
+            std::string pixels;
+            if (!next(picture.caption) || !next(picture.name) || !std::getline(lines, pixels) ||
+                !read_pixels(pixels, picture.image))
+                return false;
+            module.findings.back().pictures.push_back(std::move(picture));
+            continue;
+        }
+        if (line.rfind("scenario ", 0) == 0) {
+            // "scenario PRESET FRAMES": the preset is escaped, so it holds no line end.
+            const auto frames_at = line.rfind(' ');
+            if (module.findings.empty() || frames_at <= space) return false;
+            FindingScenario& scenario = module.findings.back().scenario;
+            char rest = 0;
+            if (std::sscanf(line.c_str() + frames_at + 1, "%lld%c", &scenario.frames, &rest) != 1 ||
+                scenario.frames < 0 || !unescaped(line.substr(space + 1, frames_at - space - 1), scenario.preset) ||
+                !next(scenario.steps))
+                return false;
+            continue;
+        }
         const CheckInfo* info = space == std::string::npos ? nullptr : check_called(line.substr(space + 1));
         if (!info) return false;
         const std::string word = line.substr(0, space);

@@ -3,6 +3,9 @@
 //   module NAME
 //   path PATH
 //   finding ID, then the finding's place, message and reproduce command
+//     scenario PRESET FRAMES, then its steps (after its finding)
+//     picture WIDTH HEIGHT, then its caption, its name and its pixels in
+//     hexadecimal, eight digits each (after its finding)
 //   not_run ID
 //   end
 // Texts keep their line ends and backslashes as \n, \r and \\.
