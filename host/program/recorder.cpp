@@ -48,20 +48,6 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     put32(out, crc_of(out.data() + start, out.size() - start) ^ 0xFFFFFFFFu);
 }
 
-// The image data of a PNG of the RGBA pixels: the encoder's IDAT chunks, joined.
-std::vector<std::uint8_t> image_data(const std::vector<std::uint8_t>& rgba, int width, int height)
-{
-    const std::vector<std::uint8_t> png = encode_png(rgba.data(), width, height, 4);
-    std::vector<std::uint8_t> data;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t size = std::uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-        if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT"))
-            data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + size);
-        at += 12 + size;
-    }
-    return data;
-}
-
 }  // namespace
 
 Recorder::Recorder(int rate, int keep, int threads) : rate_(rate), keep_(std::max(1, keep))
@@ -174,21 +160,20 @@ void zero(std::uint8_t* out, std::size_t count)
 void Recorder::add(const Image& frame)
 {
     ++seen_;
-    if (parts_.empty()) {
-        std::vector<std::uint8_t> rgba;
-        rgba.reserve(frame.pixels.size() * 4);
-        for (const std::uint32_t p : frame.pixels)
-            rgba.insert(rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255});
-        parts_.push_back({0, 0, frame.width, frame.height, image_data(rgba, frame.width, frame.height)});
-        delays_.push_back(1);
+    // The first frame is every pixel of it; each after it what changed
+    // since the one before.
+    const bool first = parts_.empty();
+    Rect box{0, 0, frame.width, frame.height};
+    if (first) {
         last_ = frame;
-        drawn_.clear();
-        return;
+        spans_.clear();
+        for (int y = 0; y < frame.height; ++y) spans_.push_back({y, 0, frame.width});
+    } else {
+        if (!told_) drawn_.assign(1, box);
+        box = changed_box(frame, last_, drawn_, spans_);
     }
-    if (!told_) drawn_.assign(1, Rect{0, 0, frame.width, frame.height});
-    const Rect box = changed_box(frame, last_, drawn_, spans_);
     drawn_.clear();
-    if (box.empty()) {  // nothing changed: the last frame stays longer
+    if (!first && box.empty()) {  // nothing changed: the last frame stays longer
         ++delays_.back();
         return;
     }
@@ -205,7 +190,7 @@ void Recorder::add(const Image& frame)
         int run_end = -1;  // where the last run ended, when it is on this row
         for (int x = left; x < right; ++x) {
             const std::uint32_t p = now[x];
-            if (p == before[x]) continue;
+            if (!first && p == before[x]) continue;
             if (x == run_end)
                 job_.runs.back().bytes += 4;
             else
