@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "simulator/gdi_canvas.h"
+#include "simulator/glyph_set.h"
 #include "simulator/text_canvas.h"
 
 using namespace panelhost;
@@ -192,4 +193,33 @@ TEST(TextCanvas, CanvasesOfOneFontShareItsGlyphSet)
     second.draw(record, "5678");
     EXPECT_EQ(first.memory() - bitmap, (whole_set + 1) / 2);
     EXPECT_EQ(second.memory(), first.memory());
+}
+
+// The last sets made outlive their last canvas: a gauge installed again
+// after a kill draws with the set it had, not one drawn afresh with the
+// platform's text calls.
+TEST(GlyphSet, OutlivesItsLastCanvas)
+{
+    HFONT font = CreateFontA(17,
+                             0,
+                             0,
+                             0,
+                             FW_BOLD,
+                             FALSE,
+                             FALSE,
+                             FALSE,
+                             DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE,
+                             "Courier New");
+    ASSERT_NE(font, nullptr);
+    auto first = GlyphSet::shared("Courier New", FW_BOLD, DEFAULT_CHARSET, 17, font);
+    EXPECT_EQ(GlyphSet::canvases(first), 1);
+    const std::weak_ptr<const GlyphSet> made = first;
+    first.reset();
+    ASSERT_FALSE(made.expired());
+    EXPECT_EQ(GlyphSet::shared("Courier New", FW_BOLD, DEFAULT_CHARSET, 17, font), made.lock());
+    DeleteObject(font);
 }

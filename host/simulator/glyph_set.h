@@ -27,6 +27,10 @@ public:
     static std::shared_ptr<const GlyphSet> shared(const std::string& face, std::int32_t weight, std::int32_t charset,
                                                   int cell_height, HFONT font);
 
+    // How many canvases hold set (the host keeps the last few sets made
+    // besides).
+    static long canvases(const std::shared_ptr<const GlyphSet>& set);
+
     // Draws every byte from first_byte to 255 in font. A byte drawn
     // otherwise between others than alone is left out; a font whose glyphs
     // drawn one by one would not give the platform's strings (shading,

@@ -85,7 +85,10 @@ TextCanvas::~TextCanvas()
 std::size_t TextCanvas::memory() const
 {
     std::size_t bytes = std::size_t(width_) * height_ * 4;
-    if (glyphs_) bytes += (glyphs_->memory() + glyphs_.use_count() - 1) / glyphs_.use_count();
+    if (glyphs_) {
+        const long holders = GlyphSet::canvases(glyphs_);
+        bytes += (glyphs_->memory() + holders - 1) / holders;
+    }
     return bytes;
 }
 
