@@ -455,6 +455,13 @@ TEST(RecordMutations, ServiceArgumentsTheHostCannotUseAreRefused)
         {"a variable outside the module",
          bind([](const Records&) -> void* { return as<void*>(std::uintptr_t(0x10)); }),
          "initialize_var: the ModuleVar at 0x00000010 does not lie in the module's static data"},
+        // Looked up, it is the record's fault that is said, not that it
+        // was never bound.
+        {"a variable outside the module looked up",
+         [](PanelServices& services, const Gauge&, const Records&) {
+             services.lookup_var(as<ModuleVar*>(std::uintptr_t(0x10)));
+         },
+         "lookup_var: the ModuleVar at 0x00000010 does not lie in the module's static data"},
         {"a variable in read-only data",
          bind([](const Records& r) { return r.read_only(); }),
          "does not lie in a writable section"},

@@ -141,16 +141,19 @@ void PanelHost::bind_variable(gaugekit::ModuleVar* var)
 void PanelHost::look_up_variable(gaugekit::ModuleVar* var)
 {
     Gauge* running = RunningGauge::current();
-    if (running) {
+    const std::size_t found =
+        search_from_last(bound_vars_, last_bound_, [&](const gaugekit::ModuleVar* bound) { return bound == var; });
+    // The running gauge's validator checks the record the first time the
+    // gauge looks it up, and again only for another gauge.
+    if (running && (found == bound_vars_.size() || bound_slots_[found].checked_by != running->validator().serial())) {
         try {
             running->validator().check_module_var("lookup_var", var);
         } catch (const HostError& error) {
             running->fail(error.what(), error.check());
             return;
         }
+        if (found != bound_vars_.size()) bound_slots_[found].checked_by = running->validator().serial();
     }
-    const std::size_t found =
-        search_from_last(bound_vars_, last_bound_, [&](const gaugekit::ModuleVar* bound) { return bound == var; });
     if (found == bound_vars_.size()) {
         if (running)
             running->fail(running->describe("lookup_var",

@@ -154,6 +154,7 @@ private:
     struct BoundSlot {
         std::int32_t id;
         double* slot;
+        std::uint64_t checked_by = 0;  // the validator that checked the record last
     };
     std::vector<BoundSlot> bound_slots_;  // of each of bound_vars_, where its variable is kept
     std::size_t last_bound_ = 0;          // the binding found last

@@ -88,7 +88,12 @@ std::string element_name(const std::string& path, const ElementHeader* element)
 }
 
 Validator::Validator(std::string module_name, ModuleImage image)
-    : module_name_(std::move(module_name)), image_(std::move(image))
+    : serial_([] {
+          static std::uint64_t made = 0;
+          return ++made;
+      }()),
+      module_name_(std::move(module_name)),
+      image_(std::move(image))
 {
 }
 

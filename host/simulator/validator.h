@@ -55,11 +55,16 @@ public:
     void check_mouse_list(const gaugekit::MouseRect* list);
 
     void check_module_var(const char* service, const gaugekit::ModuleVar* var);
+    // This validator among all the run makes (none is given another's
+    // number): a record it has checked stays checked while it lives.
+    std::uint64_t serial() const { return serial_; }
 
     void check_text_buffer(const HostElement& text_field) const;
     void check_icon_index(const HostElement& icon) const;
 
 private:
+    std::uint64_t serial_;
+
     // A stretch of the module's memory that holds a record the host keeps.
     struct Region {
         std::uintptr_t start;
