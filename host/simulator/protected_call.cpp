@@ -137,7 +137,10 @@ _panelhost_resume:
 )");
 
 // void panelhost_module_call(ModuleCallFrame* frame)
-// Pushes the arguments and calls the routine with the module's x87
+// Reads the words in force: a call made inside another (a callback from a
+// service) takes the outer call's, since the service runs under them (the
+// reads cost more than the rest of the way in). Pushes the arguments and
+// calls the routine with the module's x87
 // control word (loaded only where it is not the host's own), the flags
 // cleared first where that word unmasks any exception (a flag the host
 // raised would fault in the module). Whatever the routine leaves in the
@@ -166,8 +169,17 @@ _panelhost_module_call:
     movl %ecx, 20(%eax)
     movl %eax, _panelhost_innermost_call
     movl %esp, 16(%eax)
+    testl %ecx, %ecx
+    jz 10f
+    movzwl 50(%ecx), %edx
+    movw %dx, 50(%eax)
+    movl 52(%ecx), %edx
+    movl %edx, 52(%eax)
+    jmp 11f
+10:
     fnstcw 50(%eax)
     stmxcsr 52(%eax)
+11:
     movzwl _panelhost_module_control_word, %ecx
     movw %cx, 48(%eax)
     movzwl 50(%eax), %edx
