@@ -111,9 +111,11 @@ void Gauge::update_elements()
         if (!callback) return var.value;
         return call_back({which, "element", element.path, &element.callback_names[source]}, callback, &var);
     };
+    // Systems fail and mend between frames, never during one.
+    const bool any_failed = host_.any_system_failed();
     for (auto& element : elements_) {
         ElementHeader* record = element->record;
-        if (failure_action(*element) != 0) continue;  // frozen or blank: no longer follows its value
+        if (any_failed && failure_action(*element) != 0) continue;  // frozen or blank: no longer follows its value
         switch (record->type) {
         case element_needle: {
             auto* needle = reinterpret_cast<NeedleElement*>(record);
