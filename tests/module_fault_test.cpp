@@ -169,7 +169,8 @@ TEST(HostCrash, EndsTheProgramNamingTheRunningGauge)
     if (GetEnvironmentVariableA("HOST_CRASH_ON_PURPOSE", nullptr, 0) != 0) {
         PanelHost host;
         Gauge& gauge = host.load(fixture_path("FixtureGauge"));
-        RunningGauge running(&gauge, gauge.module_name(), "value callback of element root.next_list[0]");
+        const Routine routine("value callback of element root.next_list[0]");
+        RunningGauge running(&gauge, gauge.module_name(), routine);
         auto crash = [] {
             volatile int* volatile nowhere = nullptr;
             *nowhere = 1;
@@ -222,10 +223,13 @@ TEST(RunState, NamesTheInnermostCallAtEveryDepth)
     const std::string outer_module = "Outer.gau", inner_module = "Inner.gau";
     ASSERT_EQ(state.depth, 0);
     {
-        RunningGauge outer(nullptr, outer_module, "update");
+        const Routine update("update");
+        RunningGauge outer(nullptr, outer_module, update);
         EXPECT_EQ(state.depth, 1);
         alignas(RunningGauge) unsigned char abandoned[sizeof(RunningGauge)];
-        new (abandoned) RunningGauge(nullptr, inner_module, Routine("value callback", "element", "root.next_list[2]"));
+        const std::string element = "root.next_list[2]";
+        const Routine callback("value callback", "element", element);
+        new (abandoned) RunningGauge(nullptr, inner_module, callback);
         EXPECT_EQ(state.depth, 2);
         EXPECT_STREQ(last_chance::call_entry(state, 1).module, "Inner.gau");
         EXPECT_STREQ(last_chance::call_entry(state, 1).routine, "value callback of element root.next_list[2]");
@@ -233,10 +237,11 @@ TEST(RunState, NamesTheInnermostCallAtEveryDepth)
         EXPECT_EQ(state.depth, 1);
         EXPECT_STREQ(last_chance::call_entry(state, 0).module, "Outer.gau");
 
+        std::vector<Routine> callbacks;
+        for (int i = 1; i <= entries + 2; ++i) callbacks.emplace_back("mouse callback", "record", i);
         std::vector<std::unique_ptr<RunningGauge>> nested;
-        for (int i = 1; i <= entries + 2; ++i)
-            nested.push_back(
-                std::make_unique<RunningGauge>(nullptr, inner_module, Routine("mouse callback", "record", i)));
+        for (const Routine& callback : callbacks)
+            nested.push_back(std::make_unique<RunningGauge>(nullptr, inner_module, callback));
         EXPECT_EQ(state.depth, entries + 3);
         EXPECT_STREQ(last_chance::call_entry(state, entries - 1).routine, "mouse callback of record 10");
         while (!nested.empty()) nested.pop_back();
@@ -256,7 +261,8 @@ TEST(RunState, AKeptNameOutlivesItsKeeper)
     const std::string module = "Kept.gau";
     auto kept = std::make_unique<CallName>();
     for (int call = 0; call < 2; ++call) {
-        RunningGauge running(nullptr, module, Routine("update", kept.get()));
+        const Routine update("update", kept.get());
+        RunningGauge running(nullptr, module, update);
         EXPECT_NE(state.named[0], 0);
         EXPECT_STREQ(last_chance::call_entry(state, 0).routine, "update");
     }
@@ -269,7 +275,8 @@ TEST(RunState, AKeptNameOutlivesItsKeeper)
     std::vector<std::unique_ptr<CallName>> names;
     for (std::size_t i = 0; i <= entries; ++i) {
         names.push_back(std::make_unique<CallName>());
-        RunningGauge running(nullptr, module, Routine("value callback", "element", int(i), names.back().get()));
+        const Routine callback("value callback", "element", int(i), names.back().get());
+        RunningGauge running(nullptr, module, callback);
         EXPECT_STREQ(last_chance::call_entry(state, 0).routine,
                      ("value callback of element " + std::to_string(i)).c_str());
         if (state.named[0] == 0) break;

@@ -489,7 +489,8 @@ TEST(RecordMutations, ServiceArgumentsTheHostCannotUseAreRefused)
         Gauge& gauge = host.load(fixture_path(module_name));
         gauge.start();
         {
-            RunningGauge running(&gauge, gauge.module_name(), "update");
+            const Routine update("update");
+            RunningGauge running(&gauge, gauge.module_name(), update);
             c.call(host.services_table(), gauge, fixture.records);
         }
         try {

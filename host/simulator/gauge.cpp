@@ -32,7 +32,7 @@ std::string Gauge::where_in_module(std::uint32_t address) const
 // A module that put an unhandled-exception filter of its own in the host's
 // place (which would take its threads' faults, and the host's) has the
 // host's put back after its routine, and is told once.
-void Gauge::call_module(Routine routine, ModuleCall& call)
+void Gauge::call_module(const Routine& routine, ModuleCall& call)
 {
     if (failed()) throw HostError(pending_check_, pending_error_);
     set_module_control_word(x87_control_word_for(host_.module_x87_mode()));
@@ -45,7 +45,7 @@ void Gauge::call_module(Routine routine, ModuleCall& call)
     if (failed()) throw HostError(pending_check_, pending_error_);
 }
 
-bool Gauge::run_module_code(Routine routine, ModuleCall& call)
+bool Gauge::run_module_code(const Routine& routine, ModuleCall& call)
 {
     RunningGauge running(this, module_name_, routine);
     Fault fault;

@@ -149,18 +149,18 @@ private:
     // A gauge routine or mouse callback: with the host's x87 setting, and
     // with this gauge as the one whose code is running. Raises HostError
     // when the gauge has been found at fault, before or during the call.
-    void call_module(Routine routine, ModuleCall& call);
+    void call_module(const Routine& routine, ModuleCall& call);
 
     // Module code inside an exception frame: a fault in it becomes the
     // gauge's fault, naming routine, the address and the exception, and
     // the x87 control word and the running-gauge guard are what they were
     // before the call. Returns false after a fault.
-    bool run_module_code(Routine routine, ModuleCall& call);
+    bool run_module_code(const Routine& routine, ModuleCall& call);
 
     // A value or text callback during update_elements: raises HostError
     // (which the service keeps as the gauge's fault) when it faulted.
     template <typename Result, typename... Args>
-    Result call_back(Routine routine, Result(__stdcall* callback)(Args...), Args... args)
+    Result call_back(const Routine& routine, Result(__stdcall* callback)(Args...), Args... args)
     {
         ModuleCall call(callback, args...);
         if (!run_module_code(routine, call)) throw HostError(pending_check_, pending_error_);

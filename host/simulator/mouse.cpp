@@ -88,7 +88,8 @@ void Gauge::press(int x, int y)
         deliver(area, x, y, event);
     } else if (area.rect->event_id != 0) {
         // The host acts for the gauge: the key event is logged as its own.
-        RunningGauge acting_for(this, module_name_, {"key event", "mouse list record", int(area.index + 1)});
+        const Routine key_event("key event", "mouse list record", int(area.index + 1));
+        RunningGauge acting_for(this, module_name_, key_event);
         host_.perform_key_event(area.rect->event_id, 0, true);
     }
 }

@@ -143,7 +143,7 @@ std::string Routine::text() const
     return text;
 }
 
-RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, Routine routine)
+RunningGauge::RunningGauge(Gauge* gauge, const std::string& module, const Routine& routine)
     : gauge_(gauge), module_(module), routine_(routine), outer_(innermost), depth_(run().depth)
 {
     // Said to the supervisor before the call is counted: a run that ends

@@ -67,9 +67,12 @@ struct Routine {
 class RunningGauge {
 public:
     // module: the gauge's module file name, kept for the crash handler's
-    // text; routine: what the host called. gauge is null for the code of a
-    // module that is no gauge yet or any more (its library's entry point).
-    RunningGauge(Gauge* gauge, const std::string& module, Routine routine);
+    // text; routine: what the host called. Both are kept by reference and
+    // must outlast the guard (a routine made for the call alone would
+    // not). gauge is null for the code of a module that is no gauge yet or
+    // any more (its library's entry point).
+    RunningGauge(Gauge* gauge, const std::string& module, const Routine& routine);
+    RunningGauge(Gauge* gauge, const std::string& module, Routine&& routine) = delete;
     ~RunningGauge();
     RunningGauge(const RunningGauge&) = delete;
     RunningGauge& operator=(const RunningGauge&) = delete;
@@ -130,7 +133,7 @@ private:
 
     Gauge* gauge_;
     const std::string& module_;
-    Routine routine_;
+    const Routine& routine_;
     RunningGauge* outer_;
     int depth_;  // how many calls were running around this one
     bool started_clock_ = false;
