@@ -7,11 +7,10 @@ namespace last_chance {
 namespace {
 
 RunState own_state = {};
-RunState* volatile state = &own_state;
 
 }  // namespace
 
-RunState& run_state() { return *state; }
+RunState* volatile current_run_state = &own_state;
 
 const RunningCall& call_entry(const RunState& state, int i)
 {
@@ -32,13 +31,13 @@ bool attach_run_state(const char* handle_number)
     if (view == nullptr) return false;
     RunState* shared = static_cast<RunState*>(view);
     *shared = own_state;
-    state = shared;
+    current_run_state = shared;
     return true;
 }
 
 void note_run_end(RunEnd end, int status)
 {
-    RunState& run = *state;
+    RunState& run = *current_run_state;
     // Both volatile: the status stands before the end that says to read it.
     run.status = status;
     run.end = end;

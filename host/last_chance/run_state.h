@@ -62,8 +62,9 @@ struct RunState {
 const RunningCall& call_entry(const RunState& state, int i);
 
 // The process's block: the supervisor's, once attach_run_state has mapped
-// it, else one of its own.
-RunState& run_state();
+// it, else one of its own (read on every module call: inline).
+extern RunState* volatile current_run_state;
+inline RunState& run_state() { return *current_run_state; }
 
 // Maps the block behind an inherited file mapping handle, given as its
 // number in decimal. Returns false (and keeps the process's own block) when

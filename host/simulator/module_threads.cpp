@@ -11,6 +11,11 @@
 
 namespace panelhost {
 
+// Faults recorded and not yet taken, of every module: counted before a
+// module's has_fault is set, so that a search that finds none (as every
+// module call searches) looks at no module.
+volatile LONG faults_waiting = 0;
+
 namespace {
 
 // Read by the handler on any thread without a lock: a slot is filled before
@@ -27,10 +32,6 @@ WatchedModule watched[max_loaded_modules];
 // The slots ever used are the first ones: a search stops at their end
 // (every module call looks for a fault of its threads).
 volatile std::size_t watched_end = 0;
-// Faults recorded and not yet taken, of every module: counted before a
-// module's has_fault is set, so that a search that finds none (as every
-// module call searches) looks at no module.
-volatile LONG faults_waiting = 0;
 volatile DWORD host_thread = 0;
 // Touched by the host's thread alone.
 bool watching_entry_point = false;
@@ -245,9 +246,8 @@ std::size_t wait_for_module_threads(std::uintptr_t base, unsigned long milliseco
     return running;
 }
 
-bool take_thread_fault(std::uintptr_t base, Fault& fault)
+bool take_waiting_thread_fault(std::uintptr_t base, Fault& fault)
 {
-    if (faults_waiting == 0) return false;
     for (std::size_t i = 0, end = watched_end; i < end; ++i) {
         WatchedModule& module = watched[i];
         if (module.base != base || !module.has_fault) continue;

@@ -38,8 +38,14 @@ std::uintptr_t module_of_this_thread();
 // or "" when the system cannot say.
 void module_name_of(std::uintptr_t base, char* name, std::size_t size);
 
-// The first fault on a thread of the module at base, taken once.
-bool take_thread_fault(std::uintptr_t base, Fault& fault);
+// The first fault on a thread of the module at base, taken once (every
+// module call asks: the count of faults waiting answers it nearly always).
+extern volatile long faults_waiting;
+bool take_waiting_thread_fault(std::uintptr_t base, Fault& fault);
+inline bool take_thread_fault(std::uintptr_t base, Fault& fault)
+{
+    return faults_waiting != 0 && take_waiting_thread_fault(base, fault);
+}
 
 // A library's entry point runs inside the system's loader, which catches
 // a fault of it (the load fails, or the unload goes on). While watching,

@@ -41,9 +41,9 @@ bool in_host_image(const void* address) { return host_image.holds(address, 1); }
 // raises as one that cannot be continued.
 bool is_fault(DWORD) { return true; }
 
-CallWatch* innermost_watch = nullptr;
-
 }  // namespace
+
+CallWatch* innermost_watch = nullptr;
 
 }  // namespace panelhost
 
@@ -267,10 +267,6 @@ static_assert(offsetof(ModuleCallFrame, routine) == 0 && offsetof(ModuleCallFram
                   offsetof(ModuleCallFrame, control_set) == 48 && offsetof(ModuleCallFrame, control_entry) == 50 &&
                   offsetof(ModuleCallFrame, mxcsr_entry) == 52,
               "the layout panelhost_module_call reads");
-
-CallWatch::CallWatch() : outer_(innermost_watch) { innermost_watch = this; }
-
-CallWatch::~CallWatch() { innermost_watch = outer_; }
 
 void set_module_control_word(std::uint16_t word) { panelhost_module_control_word = word; }
 

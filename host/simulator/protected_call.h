@@ -96,10 +96,13 @@ CallProblem call_problem(const CallAnomalies& anomalies);
 // Collects the anomalies of the module calls made while it lives (the
 // innermost watch gets them); a module's routine that faults leaves the
 // watches of its callbacks abandoned, which call_protected forgets.
+class CallWatch;
+extern CallWatch* innermost_watch;
+
 class CallWatch {
 public:
-    CallWatch();
-    ~CallWatch();
+    CallWatch() : outer_(innermost_watch) { innermost_watch = this; }
+    ~CallWatch() { innermost_watch = outer_; }
     CallWatch(const CallWatch&) = delete;
     CallWatch& operator=(const CallWatch&) = delete;
     CallAnomalies anomalies;
