@@ -5,24 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 TEST(FontEnvironment, CourierNewIsDrawnInAFixedPitchFace)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
-    HFONT font = CreateFontA(16,
-                             0,
-                             0,
-                             0,
-                             FW_NORMAL,
-                             FALSE,
-                             FALSE,
-                             FALSE,
-                             DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS,
-                             NONANTIALIASED_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE,
-                             "Courier New");
+    HFONT font = courier_new(16, FW_NORMAL);
     ASSERT_NE(font, nullptr);
     HGDIOBJ previous = SelectObject(dc, font);
     TEXTMETRICA metrics{};

@@ -13,6 +13,24 @@ std::string test_folder()
     return panelhost::to_utf8(path.substr(0, path.find_last_of(L"\\/") + 1));
 }
 
+HFONT courier_new(int height, int weight)
+{
+    return CreateFontA(height,
+                       0,
+                       0,
+                       0,
+                       weight,
+                       FALSE,
+                       FALSE,
+                       FALSE,
+                       DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS,
+                       NONANTIALIASED_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE,
+                       "Courier New");
+}
+
 std::string fixture_path(const std::string& module) { return test_folder() + "fixtures\\" + module + ".gau"; }
 
 std::string module_path(const std::string& module) { return test_folder() + module + ".gau"; }

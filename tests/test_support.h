@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +22,10 @@ std::vector<std::string> files_in(const std::string& folder);
 std::vector<std::uint8_t> file_bytes(const std::string& path);
 
 std::uint32_t address_of(const void* pointer);
+
+// "Courier New" as the host makes a text field's font: unsmoothed, any
+// character set. The caller deletes it.
+HFONT courier_new(int height, int weight);
 
 // The services a log holds, by name, in call order.
 std::vector<std::string> service_names(const std::vector<panelhost::ServiceCall>& log);

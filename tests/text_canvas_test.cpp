@@ -13,6 +13,7 @@
 #include "simulator/gdi_canvas.h"
 #include "simulator/glyph_set.h"
 #include "simulator/text_canvas.h"
+#include "test_support.h"
 
 using namespace panelhost;
 
@@ -200,20 +201,7 @@ TEST(TextCanvas, CanvasesOfOneFontShareItsGlyphSet)
 // platform's text calls.
 TEST(GlyphSet, OutlivesItsLastCanvas)
 {
-    HFONT font = CreateFontA(17,
-                             0,
-                             0,
-                             0,
-                             FW_BOLD,
-                             FALSE,
-                             FALSE,
-                             FALSE,
-                             DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS,
-                             NONANTIALIASED_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE,
-                             "Courier New");
+    HFONT font = courier_new(17, FW_BOLD);
     ASSERT_NE(font, nullptr);
     auto first = GlyphSet::shared("Courier New", FW_BOLD, DEFAULT_CHARSET, 17, font);
     EXPECT_EQ(GlyphSet::canvases(first), 1);
