@@ -7,6 +7,7 @@
 
 #include "last_chance/run_state.h"
 #include "simulator/running_gauge.h"
+#include "simulator/system_handle.h"
 #include "simulator/system_text.h"
 
 namespace panelhost {
@@ -19,22 +20,6 @@ constexpr char child_argument[] = "--run-of-supervisor=";
 
 // How often the supervisor looks at the child's call clock.
 constexpr DWORD look_every_ms = 50;
-
-// Owns one handle of the system's.
-class Handle {
-public:
-    explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~Handle()
-    {
-        if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 // Owns one view of a file mapping.
 class View {
@@ -184,7 +169,7 @@ int child_finished(int status)
 SupervisedEnd supervise(const std::wstring& arguments)
 {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const Handle mapping(CreateFileMappingW(
+    const SystemHandle mapping(CreateFileMappingW(
         INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof(last_chance::RunState), nullptr));
     const View view(mapping.get() ? MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, 0) : nullptr);
     if (view.get() == nullptr)
@@ -193,7 +178,7 @@ SupervisedEnd supervise(const std::wstring& arguments)
 
     // The child ends with the job's last handle, which is ours: when this
     // process ends, by any way, the child ends too.
-    const Handle job(CreateJobObjectW(nullptr, nullptr));
+    const SystemHandle job(CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!job.get() || !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
@@ -229,7 +214,7 @@ SupervisedEnd supervise(const std::wstring& arguments)
                         &started)) {
         return {3, "cannot start the run: " + system_message(GetLastError())};
     }
-    const Handle process(started.hProcess), thread(started.hThread);
+    const SystemHandle process(started.hProcess), thread(started.hThread);
     if (!AssignProcessToJobObject(job.get(), process.get())) {
         const DWORD error = GetLastError();
         TerminateProcess(process.get(), 3);

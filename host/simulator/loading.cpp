@@ -19,6 +19,7 @@
 #include "simulator/panel_host.h"
 #include "simulator/protected_call.h"
 #include "simulator/running_gauge.h"
+#include "simulator/system_handle.h"
 #include "simulator/system_text.h"
 
 namespace panelhost {
@@ -30,21 +31,6 @@ std::string file_name_of(const std::string& path)
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 // The libraries a module imports from, loaded ahead of it so that a missing
 // one is named; released once the module holds its own references.
@@ -127,7 +113,7 @@ std::string free_module(const std::string& name, HMODULE module, X87Mode mode, G
 
 std::vector<std::uint8_t> read_module_bytes(const std::string& name, const std::string& path)
 {
-    FileHandle file(CreateFileW(
+    SystemHandle file(CreateFileW(
         to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)
         throw HostError(Check::module_file,
