@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "frontend/reports.h"
 #include "frontend/supervisor.h"
 #include "frontend/validate_status.h"
 #include "simulator/system_text.h"
@@ -110,15 +111,7 @@ int validate_for_parent(const ValidationRequest& request, const std::string& fil
         std::fprintf(stderr, "panelhost: a validation's child validates one module, not %zu\n", result.modules.size());
         return validator_failed;
     }
-    const std::string text = module_result_text(result.modules[0]);
-    HANDLE out = CreateFileW(to_wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    const bool ok = out != INVALID_HANDLE_VALUE && WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr) &&
-                    written == text.size();
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (ok) return validate_passed;
-    std::fprintf(stderr, "panelhost: cannot write the module's result for its parent: %s\n", file.c_str());
-    return validator_failed;
+    return write_text(file, module_result_text(result.modules[0])) ? validate_passed : validator_failed;
 }
 
 bool validate_modules(const ValidationRequest& request, int call_limit, ValidationResult& result, int& stopped)
