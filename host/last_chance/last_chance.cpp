@@ -49,9 +49,7 @@ LONG WINAPI on_fault_while_reporting(EXCEPTION_POINTERS*)
     Line line;
     line.add(" (no context: reading it faulted too)\n");
     line.write();
-    note_run_end(RunEnd::stopped, 3);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_CONTINUE_SEARCH;
+    stop_process(3);
 }
 
 LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception)
@@ -62,10 +60,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception)
     const LONG earlier = InterlockedCompareExchange(&reporting_thread, self, 0);
     // A second crash while reporting one: on this thread end at once, on
     // another leave the end to the thread that reports.
-    if (earlier == self) {
-        note_run_end(RunEnd::stopped, 3);
-        TerminateProcess(GetCurrentProcess(), 3);
-    }
+    if (earlier == self) stop_process(3);
     if (earlier != 0) Sleep(INFINITE);
 
     Line line;
@@ -88,9 +83,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception)
     }
     line.add("\n");
     line.write();
-    note_run_end(RunEnd::stopped, 3);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
+    stop_process(3);
 }
 
 }  // namespace

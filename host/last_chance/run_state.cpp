@@ -43,4 +43,11 @@ void note_run_end(RunEnd end, int status)
     run.end = end;
 }
 
+void stop_process(int status)
+{
+    note_run_end(RunEnd::stopped, status);
+    TerminateProcess(GetCurrentProcess(), UINT(status));
+    for (;;) Sleep(INFINITE);
+}
+
 }  // namespace last_chance

@@ -74,4 +74,8 @@ bool attach_run_state(const char* handle_number);
 // Notes how the run ends, before it does.
 void note_run_end(RunEnd end, int status);
 
+// Notes that the run stopped with status, having said why, and ends the
+// process at once.
+[[noreturn]] void stop_process(int status);
+
 }  // namespace last_chance

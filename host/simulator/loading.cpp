@@ -275,8 +275,7 @@ Gauge::~Gauge()
     std::fflush(stdout);
     std::fprintf(stderr, "panelhost: %s\n", problem.c_str());
     std::fflush(stderr);
-    last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
-    TerminateProcess(GetCurrentProcess(), 1);
+    last_chance::stop_process(1);
 }
 
 }  // namespace panelhost

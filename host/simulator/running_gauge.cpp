@@ -75,9 +75,7 @@ std::int32_t take_name_entry()
 {
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, DWORD(std::strlen(line)), &written, nullptr);
-    last_chance::note_run_end(last_chance::RunEnd::stopped, 1);
-    TerminateProcess(GetCurrentProcess(), 1);
-    for (;;) Sleep(INFINITE);
+    last_chance::stop_process(1);
 }
 
 }  // namespace
