@@ -83,12 +83,6 @@ const last_chance::RunningCall* running_call(const last_chance::RunState& state)
     return &last_chance::call_entry(state, depth < entries ? depth - 1 : entries - 1);
 }
 
-void say(const std::string& text)
-{
-    std::fprintf(stderr, "panelhost: %s\n", text.c_str());
-    std::fflush(stderr);
-}
-
 // What the supervisor says, and the status it exits with, for a child that
 // ended with status without having said so.
 SupervisedEnd unsaid_end(const last_chance::RunState& state, DWORD status)
@@ -153,7 +147,7 @@ bool join_supervisor(std::vector<std::string>& args)
     const std::size_t prefix = sizeof child_argument - 1;
     if (args.empty() || args[0].compare(0, prefix, child_argument) != 0) return false;
     if (!last_chance::attach_run_state(args[0].c_str() + prefix)) {
-        say("cannot map the block its supervisor shares: " + args[0]);
+        say_error("cannot map the block its supervisor shares: " + args[0]);
         ExitProcess(3);
     }
     args.erase(args.begin());
@@ -252,7 +246,7 @@ SupervisedEnd supervise(const std::wstring& arguments)
 int supervise_run()
 {
     const SupervisedEnd end = supervise(arguments_text());
-    if (!end.said.empty()) say(end.said);
+    if (!end.said.empty()) say_error(end.said);
     return end.status;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -108,7 +107,7 @@ int validate_for_parent(const ValidationRequest& request, const std::string& fil
 {
     const ValidationResult result = validate(request);
     if (result.modules.size() != 1) {
-        std::fprintf(stderr, "panelhost: a validation's child validates one module, not %zu\n", result.modules.size());
+        say_error("a validation's child validates one module, not " + std::to_string(result.modules.size()));
         return validator_failed;
     }
     return write_text(file, module_result_text(result.modules[0])) ? validate_passed : validator_failed;
@@ -150,7 +149,7 @@ bool validate_modules(const ValidationRequest& request, int call_limit, Validati
     // it would have ended one process that validated them in turn.
     for (ChildRun& run : runs) {
         if (!run.finished) {
-            if (!run.end.said.empty()) std::fprintf(stderr, "panelhost: %s\n", run.end.said.c_str());
+            if (!run.end.said.empty()) say_error(run.end.said);
             stopped = run.end.status;
             return false;
         }
