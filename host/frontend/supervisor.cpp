@@ -142,15 +142,23 @@ private:
 
 }  // namespace
 
+std::optional<std::string> take_hidden_argument(std::vector<std::string>& args, const char* prefix)
+{
+    const std::size_t length = std::strlen(prefix);
+    if (args.empty() || args[0].compare(0, length, prefix) != 0) return std::nullopt;
+    std::string value = args[0].substr(length);
+    args.erase(args.begin());
+    return value;
+}
+
 bool join_supervisor(std::vector<std::string>& args)
 {
-    const std::size_t prefix = sizeof child_argument - 1;
-    if (args.empty() || args[0].compare(0, prefix, child_argument) != 0) return false;
-    if (!last_chance::attach_run_state(args[0].c_str() + prefix)) {
-        say_error("cannot map the block its supervisor shares: " + args[0]);
+    const std::optional<std::string> block = take_hidden_argument(args, child_argument);
+    if (!block) return false;
+    if (!last_chance::attach_run_state(block->c_str())) {
+        say_error("cannot map the block its supervisor shares: " + std::string(child_argument) + *block);
         ExitProcess(3);
     }
-    args.erase(args.begin());
     return true;
 }
 

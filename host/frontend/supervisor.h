@@ -20,10 +20,16 @@
 // would end with it, so that no run that stopped short exits 0.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace panelhost {
+
+// What follows prefix in a hidden first argument of args (the command line
+// after the program's name), taken out of args; none when args does not
+// begin with one.
+std::optional<std::string> take_hidden_argument(std::vector<std::string>& args, const char* prefix);
 
 // Whether this process is the child of a supervisor: when args (the command
 // line after the program's name) begins with the hidden argument, maps the

@@ -96,11 +96,7 @@ ChildRun validate_in_child(const ValidationRequest& request, int call_limit, con
 
 std::string join_validation(std::vector<std::string>& args)
 {
-    const std::size_t prefix = sizeof child_argument - 1;
-    if (args.empty() || args[0].compare(0, prefix, child_argument) != 0) return "";
-    const std::string file = args[0].substr(prefix);
-    args.erase(args.begin());
-    return file;
+    return take_hidden_argument(args, child_argument).value_or("");
 }
 
 int validate_for_parent(const ValidationRequest& request, const std::string& file)
