@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "identifiers.h"
+#include "program/numbers.h"
 
 namespace panelhost {
 
@@ -21,10 +21,7 @@ std::string number_text(double value)
         std::snprintf(text, sizeof text, "%.0f", value);
         return text;
     }
-    for (int digits = 1;; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (digits == 17 || std::strtod(text, nullptr) == value) return text;
-    }
+    return decimal_text(value);
 }
 
 // "raw: degrees C = raw * 5 / 598", or the unit alone for a value read as
