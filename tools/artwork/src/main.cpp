@@ -8,9 +8,7 @@
 //                                 header from its description (described_face.h)
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,12 +40,13 @@ Generation generate_or_report()
 // bitmap passed their checks.
 int write_described_face(const std::string& description_file, const std::string& out)
 {
-    std::ifstream in(description_file);
-    if (!in) {
+    bool read = false;
+    const std::vector<std::uint8_t> bytes = read_file_bytes(description_file, &read);
+    if (!read) {
         std::cerr << "artwork: cannot read " << description_file << "\n";
         return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> problems;
     const FaceDescription face = read_face_description(text, description_file, problems);
     Generation g;
