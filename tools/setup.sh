@@ -21,7 +21,7 @@ packages=(
   g++ libcairo2-dev libfreetype-dev libimagequant-dev fonts-dejavu-core fonts-dejavu-extra   # the artwork generator
   xvfb xauth                    # a display for the host's window
   xdotool x11-apps              # the live window's test: synthetic mouse input and a screenshot (xwd)
-  bc                            # arithmetic in the review scripts
+  bc                            # arithmetic in bench/validate_bench.sh
   python3                       # the check of the host's layers
   procps                        # ps: the kill tests find the processes a run started
   apngdis                       # an independent decoder of the animation, for its test
@@ -30,6 +30,7 @@ packages=(
   g++-multilib                  # 32-bit C++ library for them: the records keep their 32-bit layout
   dpkg-dev                      # dpkg-source: apt-get source unpacks the decoder's sources with it
   chromium                      # a real browser, headless, reads the validator's HTML report in its test
+  git                           # the kit's tests copy the tree's files and apply the tutorial's steps with it
 )
 
 missing=()
