@@ -24,8 +24,10 @@
 #include "validation/windows95_functions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
+#include <string>
+
+#include "program/numbers.h"
 
 namespace panelhost {
 
@@ -1063,20 +1065,14 @@ constexpr Library libraries[] = {
     {"DSOUND.dll", dsound},
 };
 
-// Library names are the file system's, whose case does not count.
-bool same_library(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 }  // namespace
 
 bool windows95_function(std::string_view library, std::string_view function)
 {
+    // Library names are the file system's, whose case does not count.
     for (const Library& known : libraries)
-        if (same_library(library, known.name)) return std::ranges::binary_search(known.functions, function);
+        if (same_name(std::string(library), std::string(known.name)))
+            return std::ranges::binary_search(known.functions, function);
     return false;
 }
 
