@@ -29,11 +29,10 @@ void print_findings(const ModuleResult& module, bool strict)
                     module.name.c_str(),
                     check_ids(module.not_run).c_str());
     const std::size_t failing = failing_findings(module, strict);
-    std::printf("%s: %s (%zu finding%s, %zu failing)\n",
+    std::printf("%s: %s (%s, %zu failing)\n",
                 module.name.c_str(),
                 failing ? "failed" : "passed",
-                module.findings.size(),
-                module.findings.size() == 1 ? "" : "s",
+                plural(module.findings.size(), "finding").c_str(),
                 failing);
 }
 

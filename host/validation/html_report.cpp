@@ -27,8 +27,6 @@ img { image-rendering: pixelated; border: 1px solid #888; background: #000; }
 .summary { font: 14px monospace; margin-top: 2em; padding: 0.5em; border: 2px solid #888; }
 )";
 
-std::string text(const std::string& raw) { return markup_text(raw); }
-
 std::string paragraph(const std::string& css_class, const std::string& label, const std::string& html)
 {
     return "<p class=\"" + css_class + "\">" + (label.empty() ? "" : "<b>" + label + ":</b> ") + html + "</p>\n";
@@ -40,9 +38,9 @@ std::string picture_html(const FindingPicture& picture, const std::string& file)
 {
     const int side = std::max(picture.image.width, picture.image.height);
     const int zoom = side <= 0 ? 1 : std::max(1, 240 / side);
-    return "<figure><img src=\"" + text(file) + "\" alt=\"" + text(picture.caption) + "\" width=\"" +
+    return "<figure><img src=\"" + markup_text(file) + "\" alt=\"" + markup_text(picture.caption) + "\" width=\"" +
            std::to_string(picture.image.width * zoom) + "\" height=\"" + std::to_string(picture.image.height * zoom) +
-           "\"><figcaption>" + text(picture.caption) +
+           "\"><figcaption>" + markup_text(picture.caption) +
            (zoom > 1 ? " (enlarged " + std::to_string(zoom) + " times)" : "") + "</figcaption></figure>";
 }
 
@@ -52,21 +50,21 @@ std::string finding_html(const Finding& finding, const FindingFiles& beside, con
     const std::string severity = severity_name(info.severity);
     std::string out = "<article class=\"finding " + severity + "\" id=\"" + id + "\">\n<h3><span class=\"severity\">" +
                       severity + "</span> <code class=\"check\">" + info.id + "</code></h3>\n";
-    out += paragraph("place", "Where", text(finding.place));
-    out += paragraph("message", "", text(finding.message));
-    out += paragraph("advice", "Advice", text(info.advice));
+    out += paragraph("place", "Where", markup_text(finding.place));
+    out += paragraph("message", "", markup_text(finding.message));
+    out += paragraph("advice", "Advice", markup_text(info.advice));
     if (!beside.pictures.empty()) {
         out += "<div class=\"pictures\">";
         for (std::size_t i = 0; i < beside.pictures.size() && i < finding.pictures.size(); ++i)
             out += picture_html(finding.pictures[i], beside.pictures[i]);
         out += "</div>\n";
     }
-    out += paragraph("reproduce", "Reproduce", "<code>" + text(finding.reproduce) + "</code>");
+    out += paragraph("reproduce", "Reproduce", "<code>" + markup_text(finding.reproduce) + "</code>");
     if (!beside.scenario.empty())
         out += paragraph("scenario",
                          "Or play its scenario",
-                         "<code>" + text(beside.scenario_run) + "</code> (<a href=\"" + text(beside.scenario) + "\">" +
-                             text(beside.scenario) + "</a>)");
+                         "<code>" + markup_text(beside.scenario_run) + "</code> (<a href=\"" +
+                             markup_text(beside.scenario) + "\">" + markup_text(beside.scenario) + "</a>)");
     return out + "</article>\n";
 }
 
@@ -74,15 +72,13 @@ std::string module_html(const ModuleResult& module, const std::vector<FindingFil
                         bool strict)
 {
     const std::size_t failing = failing_findings(module, strict);
-    const std::string verdict = failing ? "FAILURE" : "SUCCESS";
+    const std::string shown = verdict(failing == 0);
     const std::string id = "module-" + std::to_string(number);
-    std::string out = "<section class=\"module\" id=\"" + id + "\">\n<h2><span class=\"verdict " + verdict + "\">" +
-                      verdict + "</span> <span class=\"name\">" + text(module.name) + "</span></h2>\n";
-    out += paragraph("path", "File", "<code>" + text(module.path) + "</code>");
-    out += paragraph("count",
-                     "",
-                     std::to_string(module.findings.size()) + " finding" + (module.findings.size() == 1 ? "" : "s") +
-                         ", " + std::to_string(failing) + " failing");
+    std::string out = "<section class=\"module\" id=\"" + id + "\">\n<h2><span class=\"verdict " + shown + "\">" +
+                      shown + "</span> <span class=\"name\">" + markup_text(module.name) + "</span></h2>\n";
+    out += paragraph("path", "File", "<code>" + markup_text(module.path) + "</code>");
+    out +=
+        paragraph("count", "", plural(module.findings.size(), "finding") + ", " + std::to_string(failing) + " failing");
     if (!module.not_run.empty())
         out += paragraph("not-run", "Not run, as an earlier check refused the module", check_ids(module.not_run));
     for (std::size_t f = 0; f < module.findings.size(); ++f)
@@ -95,13 +91,12 @@ std::string module_html(const ModuleResult& module, const std::vector<FindingFil
 std::string html_report(const ValidationResult& result, bool strict, const ReportAttachments& files)
 {
     const std::string summary = summary_line(result, strict);
-    const std::string verdict = succeeded(result, strict) ? "SUCCESS" : "FAILURE";
+    const std::string shown = verdict(succeeded(result, strict));
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>panelhost "
         "--validate: " +
-        verdict + "</title>\n<style>\n" + style + "</style>\n</head>\n<body>\n";
-    out +=
-        "<h1>panelhost --validate <span class=\"verdict " + verdict + "\" id=\"verdict\">" + verdict + "</span></h1>\n";
+        shown + "</title>\n<style>\n" + style + "</style>\n</head>\n<body>\n";
+    out += "<h1>panelhost --validate <span class=\"verdict " + shown + "\" id=\"verdict\">" + shown + "</span></h1>\n";
     out += paragraph("level",
                      "",
                      "Level " + std::to_string(result.level) + ", seed " + std::to_string(result.seed) +
@@ -109,7 +104,7 @@ std::string html_report(const ValidationResult& result, bool strict, const Repor
     if (result.modules.empty()) out += paragraph("nothing", "", "Nothing validated: no module given or found.");
     for (std::size_t m = 0; m < result.modules.size(); ++m)
         out += module_html(result.modules[m], files.findings[m], m + 1, strict);
-    out += "<p class=\"summary\" id=\"summary\">" + text(summary) + "</p>\n</body>\n</html>\n";
+    out += "<p class=\"summary\" id=\"summary\">" + markup_text(summary) + "</p>\n</body>\n</html>\n";
     return out;
 }
 

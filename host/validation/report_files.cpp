@@ -28,13 +28,6 @@ std::string json_text(const std::string& text)
     return out + "\"";
 }
 
-const char* verdict(bool passed) { return passed ? "SUCCESS" : "FAILURE"; }
-
-std::string plural(std::size_t count, const std::string& noun)
-{
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 bool fails(const Finding& finding, bool strict)
 {
     const Severity severity = check_info(finding.check).severity;
@@ -51,6 +44,13 @@ std::string json_list(const std::vector<std::string>& texts)
 std::string json_text_or_null(const std::string& text) { return text.empty() ? "null" : json_text(text); }
 
 }  // namespace
+
+const char* verdict(bool passed) { return passed ? "SUCCESS" : "FAILURE"; }
+
+std::string plural(std::size_t count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
 
 // Text for an attribute or element of XML or HTML: XML 1.0 takes no
 // control character but tab and line ends.

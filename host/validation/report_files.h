@@ -16,6 +16,12 @@ namespace panelhost {
 // name or text can open an element then.
 std::string markup_text(const std::string& text);
 
+// "SUCCESS" or "FAILURE".
+const char* verdict(bool passed);
+
+// "1 module", "2 modules".
+std::string plural(std::size_t count, const std::string& noun);
+
 // "module.file module.exports ...", or "none".
 std::string check_ids(const std::vector<Check>& checks);
 
