@@ -116,7 +116,7 @@ bool validate_modules(const ValidationRequest& request, int call_limit, Validati
     result = validate(none);
     const std::vector<std::string> paths = modules_named(request.paths);
     if (paths.size() < 2 || request.level < 2 || result.checks.empty()) {
-        result = validate(request);
+        for (const std::string& path : paths) result.modules.push_back(validate_module(request, path));
         return true;
     }
     // Each worker takes the next module not yet taken; the results stand
