@@ -86,7 +86,7 @@ TEST_P(PrecisionTest, HostsSettingIsRestoredAfterModuleCode)
     EXPECT_EQ(x87_control_word(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(X87, PrecisionTest, ::testing::ValuesIn(all_x87_modes()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(X87, PrecisionTest, ::testing::ValuesIn(every_x87_mode()), [](const auto& info) {
     std::string name;
     for (char c : x87_mode_name(info.param))
         if (std::isalnum(static_cast<unsigned char>(c))) name += c;

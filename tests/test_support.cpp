@@ -130,9 +130,3 @@ ProgramRun run_program(const std::string& program, const std::string& arguments)
     DeleteFileW(panelhost::to_wide(output_file).c_str());
     return run;
 }
-
-const std::vector<panelhost::X87Mode>& all_x87_modes()
-{
-    static const std::vector<panelhost::X87Mode> modes = panelhost::every_x87_mode();
-    return modes;
-}

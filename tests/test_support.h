@@ -30,11 +30,6 @@ HFONT courier_new(int height, int weight);
 // The services a log holds, by name, in call order.
 std::vector<std::string> service_names(const std::vector<panelhost::ServiceCall>& log);
 
-// Every x87 setting a host may leave around module code: each precision
-// with each rounding, every exception masked and with invalid operation,
-// division by zero and overflow unmasked. The standard one comes first.
-const std::vector<panelhost::X87Mode>& all_x87_modes();
-
 // Runs each test with a panel host of its own.
 class HostTest : public ::testing::Test {
 protected:

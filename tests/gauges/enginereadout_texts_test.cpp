@@ -54,7 +54,7 @@ protected:
     void expect_cases(Page page, Unit wanted, std::initializer_list<TextCase> cases)
     {
         use(page, wanted);
-        for (const X87Mode& mode : all_x87_modes()) {
+        for (const X87Mode& mode : panelhost::every_x87_mode()) {
             host.module_x87 = mode;
             for (const TextCase& c : cases) {
                 show(c.settings);
@@ -363,7 +363,7 @@ TEST_F(EngineReadoutTexts, NoValueMakesATextPassTheBuffer)
                                1e19,
                                -1e19,
                                -0.0};
-    for (const X87Mode& mode : all_x87_modes()) {
+    for (const X87Mode& mode : panelhost::every_x87_mode()) {
         host.module_x87 = mode;
         for (int unit_switches = 0; unit_switches < 2; ++unit_switches) {
             for (Page page : {inst, elec, power, temp, fuel}) {

@@ -68,7 +68,7 @@ TEST_P(EveryGaugeFault, AnyHostValueLeavesTheGaugeDrawingAsBefore)
     gauge.frame();
     gauge.frame();
     const Image ordinary = gauge.frame_image();
-    for (const X87Mode& mode : all_x87_modes()) {
+    for (const X87Mode& mode : every_x87_mode()) {
         host.module_x87 = mode;
         for (double value : extremes) {
             set_all(host, facts, value);

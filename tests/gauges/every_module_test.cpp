@@ -71,7 +71,7 @@ TEST_P(EveryModule, RunsThroughItsWholeLifeInTheHost)
     Gauge& gauge = host.load(module_path(GetParam()));
     EXPECT_EQ(gauge.linkage().module_id, 0x13u);
     EXPECT_EQ(gauge.header().version, 610u);
-    for (const X87Mode& mode : all_x87_modes()) {
+    for (const X87Mode& mode : every_x87_mode()) {
         host.module_x87 = mode;
         gauge.start();
         gauge.frame();

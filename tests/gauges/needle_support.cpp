@@ -44,7 +44,7 @@ panelhost::Image without_needles(const panelhost::Gauge& gauge)
 void expect_readings(panelhost::PanelHost& host, panelhost::Gauge& gauge, std::int32_t variable,
                      const std::string& element, std::span<const Reading> readings)
 {
-    for (const X87Mode& mode : all_x87_modes()) {
+    for (const X87Mode& mode : panelhost::every_x87_mode()) {
         host.module_x87 = mode;
         for (const Reading& reading : readings) {
             host.set_variable(variable, reading.raw);
