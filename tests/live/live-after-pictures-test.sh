@@ -23,11 +23,7 @@ live_whole() {
     name=$1
     shift
     log=$out/$name.log
-    # Emptied before the program starts: the waits below must not read the
-    # log of a run before (the program's own redirection comes later).
-    : >"$log"
-    "$wine_run" panelhost.exe --live "$@" >"$log" 2>&1 &
-    live=$!
+    start_live "$@"
     poll 300 panel_shown || fail "$name: the window never came up"
     inside=$(sed -n 's/^live: panel at screen [0-9-]*,[0-9-]*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p' "$log" | tr -d '\r')
     scrolls=$(sed -n 's/^live: .*the window shows \([0-9]*\) x \([0-9]*\) of it at a time and scrolls/\1 \2/p' "$log" | tr -d '\r')

@@ -36,10 +36,7 @@ for case in \
     moment=${moment%%|*}
     request=${request%%|*}
     fault="$module.gau: update: ${case##*|}"
-    : >"$log"  # not the case before's, whose lines the waits below would find
-    "$wine_run" panelhost.exe --live --seconds 2 --stats --set 503=$request --set 505=$moment fixtures/$module.gau \
-        fixtures/FixtureGauge.gau >"$log" 2>&1 &
-    live=$!
+    start_live --seconds 2 --stats --set 503=$request --set 505=$moment fixtures/$module.gau fixtures/FixtureGauge.gau
     titled() { xdotool search --name "stopped: $module.gau: update: the module's code" >/dev/null; }
     poll 150 titled || fail "$module at $request: the window's title never named the stopped gauge"
     said() { grep -q "^live: stopped $fault.*; the other gauges go on" "$log"; }

@@ -22,6 +22,15 @@ poll() {
     return 1
 }
 
+# start_live ARGS...: starts panelhost --live ARGS in the background (live
+# its id), its output in log, emptied first: the waits on it must not read
+# the log of a run before (the program's own redirection comes later).
+start_live() {
+    : >"$log"
+    "$wine_run" panelhost.exe --live "$@" >"$log" 2>&1 &
+    live=$!
+}
+
 # panel_shown: whether panelhost (live) has said where its panel is, the
 # whole line (its output may reach the log in pieces); fails the test when
 # panelhost has ended instead.

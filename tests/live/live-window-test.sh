@@ -23,11 +23,7 @@ test_name=live-window-test
 . "$(dirname "$0")/live-support.sh"
 
 rm -f "$capture"
-# Emptied before the program starts: the waits below must not read the
-# log of a run before (the program's own redirection comes later).
-: >"$log"
-WINE_RUN_ALSA_CONFIG=$alsa_config "$wine_run" panelhost.exe --live --verbose --stats --preset cruise --gauges . "$panel" >"$log" 2>&1 &
-live=$!
+WINE_RUN_ALSA_CONFIG=$alsa_config start_live --verbose --stats --preset cruise --gauges . "$panel"
 
 poll 300 panel_shown || fail "the window never came up"
 origin=$(sed -n 's/^live: panel at screen \([0-9-]*\),\([0-9-]*\),.*/\1 \2/p' "$log" | tr -d '\r')
