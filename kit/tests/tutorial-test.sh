@@ -2,8 +2,8 @@
 # The tutorial as a reader follows it: the gauge it starts from, made with
 # --out against the kit installed from BUILD, then each step, a diff block
 # of the page in its order, applied, built and tested with the project's
-# own .ci/run and flown with the project's scenario; each step's picture is
-# the one the page shows (PICTURES/step-N.png, N from 0).
+# own .ci/run, whose test flies the project's scenario; each step's picture
+# is the one the page shows (PICTURES/step-N.png, N from 0).
 #
 #   tutorial-test.sh SOURCE_DIR BUILD_DIR WORK_DIR PAGE.md PICTURES_DIR
 set -u
@@ -38,11 +38,9 @@ for step in $(seq 0 "$steps"); do
     level=$([ "$step" -eq "$steps" ] && echo 5 || echo 3)
     GAUGE_VALIDATE_LEVEL=$level "$project/.ci/run" >"$work/step-$step.log" 2>&1 ||
         fail "step $step: the project's tests fail (see $work/step-$step.log)"
-    "$project/build/wine-run" "$work/kit/bin/panelhost.exe" --gauges "$project/build/bin" --seconds 30 \
-        --scenario "$project/engine_oil2/EngineOil2.scenario" --out "$work/flight-$step" \
-        "$project/engine_oil2/EngineOil2.cfg" >/dev/null || fail "step $step does not fly"
-    cmp "$work/flight-$step/after-click.png" "$pictures/step-$step.png" ||
-        fail "step $step: $work/flight-$step/after-click.png is not $pictures/step-$step.png"
+    # The project's test has flown the scenario, as the page says.
+    flown=$project/build/engine_oil2/EngineOil2-test/flight/after-click.png
+    cmp "$flown" "$pictures/step-$step.png" || fail "step $step: $flown is not $pictures/step-$step.png"
 done
 "$project/build/wine-run" --stop
 
