@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace panelhost {
 
 namespace {
@@ -76,14 +78,40 @@ void redirect_imports(void* module_handle, const void* original, const void* rep
     for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
          entry->Name != 0 && entry->FirstThunk != 0;
          ++entry) {
-        for (auto* slot = reinterpret_cast<const void**>(base + entry->FirstThunk); *slot; ++slot) {
-            if (*slot != original) continue;
-            DWORD previous = 0;
-            VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous);
-            *slot = replacement;
-            VirtualProtect(slot, sizeof *slot, previous, &previous);
+        for (auto* slot = reinterpret_cast<const void**>(base + entry->FirstThunk); *slot; ++slot)
+            if (*slot == original) write_import_slot(slot, replacement);
+    }
+}
+
+const void** import_slot(void* module_handle, const char* library, const char* routine)
+{
+    const auto& dir = directory(module_handle, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (dir.VirtualAddress == 0) return nullptr;
+    auto* base = static_cast<std::uint8_t*>(module_handle);
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); entry->Name;
+         ++entry) {
+        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), library) != 0) continue;
+        // The names stand in the lookup table; the addresses the code calls
+        // through, in the address table beside it.
+        const DWORD lookup = entry->OriginalFirstThunk ? entry->OriginalFirstThunk : entry->FirstThunk;
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA32*>(base + lookup);
+        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + entry->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++addresses) {
+            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal)) continue;
+            const auto* name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(name->Name), routine) == 0)
+                return reinterpret_cast<const void**>(&addresses->u1.Function);
         }
     }
+    return nullptr;
+}
+
+void write_import_slot(const void** slot, const void* value)
+{
+    DWORD previous = 0;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous);
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, previous, &previous);
 }
 
 int required_windows_version(void* module_handle)

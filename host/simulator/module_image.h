@@ -53,6 +53,15 @@ int required_windows_version(void* module_handle);
 // original at replacement instead.
 void redirect_imports(void* module_handle, const void* original, const void* replacement);
 
+// The import address table's slot through which the module calls routine
+// of library (in any case), imported by name; null when it imports no such
+// routine.
+const void** import_slot(void* module_handle, const char* library, const char* routine);
+
+// Writes value into an import address table's slot, which the loader left
+// read-only.
+void write_import_slot(const void** slot, const void* value);
+
 // True when the module has a thread-local storage directory.
 bool has_tls_directory(void* module_handle);
 

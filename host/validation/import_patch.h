@@ -4,8 +4,6 @@
 // the original, without knowing.
 #pragma once
 
-#include <string>
-
 class ImportPatch {
 public:
     ImportPatch(void* module, const char* library, const char* routine, const void* replacement);
