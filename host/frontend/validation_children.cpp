@@ -21,28 +21,6 @@ namespace {
 // The hidden argument of a validation's child, followed by its result file.
 constexpr char child_argument[] = "--validation-for-parent=";
 
-// One argument as the system's reading of a command line takes it back:
-// quoted when it holds a blank or a quote, or is empty; a quote escaped,
-// and the backslashes before a quote doubled.
-std::wstring quoted(const std::string& argument)
-{
-    const std::wstring text = to_wide(argument);
-    if (!text.empty() && text.find_first_of(L" \t\"") == std::wstring::npos) return text;
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : text) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, L'\\');
-    return out + L"\"";
-}
-
 // A new empty file of the system's temporary folder, or "".
 std::wstring temporary_file()
 {
@@ -80,8 +58,10 @@ ChildRun validate_in_child(const ValidationRequest& request, int call_limit, con
             "cannot validate " + path + ": no temporary file for its result: " + system_message(GetLastError());
         return run;
     }
-    std::wstring arguments = quoted(child_argument + to_utf8(file)) + L" --call-limit " + std::to_wstring(call_limit);
-    for (const std::string& argument : validation_arguments(request, path)) arguments += L" " + quoted(argument);
+    std::wstring arguments = to_wide(command_line_argument(child_argument + to_utf8(file))) + L" --call-limit " +
+                             std::to_wstring(call_limit);
+    for (const std::string& argument : validation_arguments(request, path))
+        arguments += L" " + to_wide(command_line_argument(argument));
     run.end = supervise(arguments);
     std::string text;
     const bool read = read_file(file, text);

@@ -87,6 +87,26 @@ std::string printable(const std::string& text)
     return shown;
 }
 
+std::string command_line_argument(const std::string& argument)
+{
+    // The quote and the backslash are single bytes in UTF-8, and no byte
+    // of a longer character is either.
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, '\\');
+    return out + "\"";
+}
+
 void say_error(const std::string& message)
 {
     std::fprintf(stderr, "panelhost: %s\n", printable(message).c_str());

@@ -21,6 +21,11 @@ std::string system_message(unsigned long code, const std::string& file = "");
 // any script) as it stands.
 std::string printable(const std::string& text);
 
+// One argument of a command line as the system's reading of a command line
+// takes it back: quoted when it holds a blank or a quote, or is empty; a
+// quote escaped, and the backslashes before a quote doubled.
+std::string command_line_argument(const std::string& argument);
+
 // Says message on the error output, "panelhost: MESSAGE" printable, a line
 // of its own: every message of the host goes this way.
 void say_error(const std::string& message);
