@@ -1,7 +1,10 @@
 #include "validation/module_result_text.h"
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
+
+#include "program/numbers.h"
 
 namespace panelhost {
 
@@ -72,10 +75,11 @@ bool read_pixels(const std::string& text, Image& image)
 // "WORD A B" with two numbers from 0 to most.
 bool two_numbers(const std::string& line, const std::string& word, long long most, long long& a, long long& b)
 {
-    char rest = 0;
-    return line.rfind(word + " ", 0) == 0 &&
-           std::sscanf(line.c_str() + word.size() + 1, "%lld %lld%c", &a, &b, &rest) == 2 && a >= 0 && b >= 0 &&
-           a <= most && b <= most;
+    if (line.rfind(word + " ", 0) != 0) return false;
+    const std::string numbers = line.substr(word.size() + 1);
+    const auto space = numbers.find(' ');
+    return space != std::string::npos && parse_whole(numbers.substr(0, space), 0, most, a) &&
+           parse_whole(numbers.substr(space + 1), 0, most, b);
 }
 
 }  // namespace
@@ -127,10 +131,8 @@ bool read_module_result(const std::string& text, ModuleResult& module)
             const auto frames_at = line.rfind(' ');
             if (module.findings.empty() || frames_at <= space) return false;
             FindingScenario& scenario = module.findings.back().scenario;
-            char rest = 0;
-            if (std::sscanf(line.c_str() + frames_at + 1, "%lld%c", &scenario.frames, &rest) != 1 ||
-                scenario.frames < 0 || !unescaped(line.substr(space + 1, frames_at - space - 1), scenario.preset) ||
-                !next(scenario.steps))
+            if (!parse_whole(line.substr(frames_at + 1), 0, std::numeric_limits<long long>::max(), scenario.frames) ||
+                !unescaped(line.substr(space + 1, frames_at - space - 1), scenario.preset) || !next(scenario.steps))
                 return false;
             continue;
         }
