@@ -19,6 +19,31 @@ namespace {
 
 using Limits = std::numeric_limits<double>;
 
+// The values every variable a module reads is set to, and their names.
+struct ExtremeValue {
+    double value;
+    const char* name;
+};
+
+const std::vector<ExtremeValue>& extreme_values()
+{
+    static const std::vector<ExtremeValue> values = {
+        {Limits::quiet_NaN(), "NaN"},
+        {Limits::infinity(), "+inf"},
+        {-Limits::infinity(), "-inf"},
+        {1e13, "1e13"},
+        {-1e13, "-1e13"},
+        {Limits::denorm_min(), "the smallest denormal"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {Limits::max(), "the largest double"},
+        {Limits::lowest(), "the lowest double"},
+        {double(std::numeric_limits<std::int32_t>::max()), "the largest 32-bit whole number"},
+        {double(std::numeric_limits<std::int32_t>::min()), "the lowest 32-bit whole number"},
+    };
+    return values;
+}
+
 std::vector<VariableSetting> cruise_with(const std::vector<VariableSetting>& held)
 {
     std::vector<VariableSetting> variables;
@@ -264,25 +289,6 @@ void check_platform_failures(const std::string& path, const std::vector<Variable
 }
 
 }  // namespace
-
-const std::vector<ExtremeValue>& extreme_values()
-{
-    static const std::vector<ExtremeValue> values = {
-        {Limits::quiet_NaN(), "NaN"},
-        {Limits::infinity(), "+inf"},
-        {-Limits::infinity(), "-inf"},
-        {1e13, "1e13"},
-        {-1e13, "-1e13"},
-        {Limits::denorm_min(), "the smallest denormal"},
-        {0.0, "0"},
-        {-0.0, "-0"},
-        {Limits::max(), "the largest double"},
-        {Limits::lowest(), "the lowest double"},
-        {double(std::numeric_limits<std::int32_t>::max()), "the largest 32-bit whole number"},
-        {double(std::numeric_limits<std::int32_t>::min()), "the lowest 32-bit whole number"},
-    };
-    return values;
-}
 
 void check_extremes(const std::string& path, const std::vector<VariableSetting>& held, std::uint64_t seed,
                     std::vector<Finding>& found)

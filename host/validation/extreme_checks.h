@@ -23,11 +23,4 @@ inline constexpr int kill_cycles = 1000;
 void check_extremes(const std::string& path, const std::vector<VariableSetting>& held, std::uint64_t seed,
                     std::vector<Finding>& found);
 
-// The values every variable a module reads is set to, and their names.
-struct ExtremeValue {
-    double value;
-    const char* name;
-};
-const std::vector<ExtremeValue>& extreme_values();
-
 }  // namespace panelhost

@@ -7,11 +7,16 @@
 
 namespace panelhost {
 
+namespace {
+
+// One placement of the module at its own size, alone on a panel.
 std::unique_ptr<Panel> panel_of(PanelHost& host, const std::string& path)
 {
     return std::make_unique<Panel>(
         host, std::vector<PanelPlacement>{{.path = path}}, std::vector<std::optional<Image>>{}, true);
 }
+
+}  // namespace
 
 ModuleRun::ModuleRun(const std::string& path, const std::vector<VariableSetting>& variables, X87Mode mode,
                      const std::function<void(ModuleRun&)>& loaded)

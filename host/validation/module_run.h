@@ -16,9 +16,6 @@
 
 namespace panelhost {
 
-// One placement of the module at its own size, alone on a panel.
-std::unique_ptr<Panel> panel_of(PanelHost& host, const std::string& path);
-
 // The module loaded and started in a host of its own, at variables, with
 // its code run under mode; killed when it goes unless it faulted. Before
 // it starts, loaded may patch the module's imports.
