@@ -290,10 +290,9 @@ void check_platform_failures(const std::string& path, const std::vector<Variable
 
 }  // namespace
 
-void check_extremes(const std::string& path, const std::vector<VariableSetting>& held, std::uint64_t seed,
-                    std::vector<Finding>& found)
+void check_extremes(const std::string& path, const std::string& module, const std::vector<VariableSetting>& held,
+                    std::uint64_t seed, std::vector<Finding>& found)
 {
-    const std::string module = path.substr(path.find_last_of("/\\") + 1);
     const std::vector<VariableSetting> start = cruise_with(held);
     std::vector<std::int32_t> read;
     std::vector<Shown> baseline;

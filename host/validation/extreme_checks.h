@@ -19,8 +19,9 @@ inline constexpr int kill_cycles = 1000;
 // module reads at each extreme value; every x87 precision, rounding and
 // mask; the same frame twice; a fuzz of variables and mouse events drawn
 // from seed; and kill_cycles install and kill cycles with the process's
-// memory, handles, GDI objects and threads counted.
-void check_extremes(const std::string& path, const std::vector<VariableSetting>& held, std::uint64_t seed,
-                    std::vector<Finding>& found);
+// memory, handles, GDI objects and threads counted. module is the module's
+// file name, as findings name it.
+void check_extremes(const std::string& path, const std::string& module, const std::vector<VariableSetting>& held,
+                    std::uint64_t seed, std::vector<Finding>& found);
 
 }  // namespace panelhost

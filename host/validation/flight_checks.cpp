@@ -173,9 +173,9 @@ void run_drive(const Drive& drive, const std::string& path, const std::string& m
 
 }  // namespace
 
-void check_flight(const std::string& path, const std::vector<VariableSetting>& held, std::vector<Finding>& found)
+void check_flight(const std::string& path, const std::string& module, const std::vector<VariableSetting>& held,
+                  std::vector<Finding>& found)
 {
-    const std::string module = path.substr(path.find_last_of("/\\") + 1);
     for (const Drive& drive : drives) run_drive(drive, path, module, held, found);
 }
 

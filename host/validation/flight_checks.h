@@ -15,7 +15,9 @@ namespace panelhost {
 // must show what the module loaded afresh shows at the same variables),
 // then every mouse area pressed, dragged and released at its corners and
 // centre, every failure key failed and repaired, and a last kill.
-// Variables in held stay at their values through every drive.
-void check_flight(const std::string& path, const std::vector<VariableSetting>& held, std::vector<Finding>& found);
+// Variables in held stay at their values through every drive. module is
+// the module's file name, as findings name it.
+void check_flight(const std::string& path, const std::string& module, const std::vector<VariableSetting>& held,
+                  std::vector<Finding>& found);
 
 }  // namespace panelhost

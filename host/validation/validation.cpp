@@ -189,8 +189,8 @@ ModuleResult validate_module(const ValidationRequest& request, const std::string
             for (const CheckInfo& info : all_checks())
                 if (info.level >= 4 && runs(info.check)) module.not_run.push_back(info.check);
         } else {
-            check_flight(path, request.settings, found);
-            if (request.level >= 5) check_extremes(path, request.settings, request.seed, found);
+            check_flight(path, module.name, request.settings, found);
+            if (request.level >= 5) check_extremes(path, module.name, request.settings, request.seed, found);
         }
     }
     for (Finding& finding : found) {
